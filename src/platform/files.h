@@ -1,0 +1,40 @@
+// Files and paths. Paths are UTF-8 text; the Windows form converts them to
+// wide text and uses the wide-name C runtime calls, so any path opens.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
+// fopen with a UTF-8 path (_wfopen on Windows). The handle is not inherited by
+// processes started later. Null when the file does not open (errno is set).
+FILE* openFile(const std::string& utf8Path, const char* mode);
+
+// Size in bytes of the file, read by opening it and seeking to its end.
+// False (size untouched) when it does not open as a file.
+bool fileSize(const std::string& utf8Path, uint64_t& size);
+
+// True when the path names an existing directory.
+bool isDirectory(const std::string& utf8Path);
+
+// True when the path names a file (not a directory) that opens for reading.
+bool isReadableFile(const std::string& utf8Path);
+
+// True for a path that does not depend on the current folder: "/..." here;
+// "X:\...", "X:/..." or "\\server\..." on Windows.
+bool isAbsolutePath(const std::string& utf8Path);
+
+// a, the platform's separator, b; always exactly one separator is inserted,
+// also when a is empty or already ends in one.
+std::string joinPath(const std::string& a, const std::string& b);
+std::wstring joinPath(const std::wstring& a, const std::wstring& b);
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstring>
+
+namespace platform {
+
+FILE* openFile(const std::string& utf8Path, const char* mode) {
+    // "e" (close-on-exec) keeps the handle out of processes started later.
+    std::string fullMode = mode ? mode : "r";
+    if (fullMode.find('e') == std::string::npos)
+        fullMode += 'e';
+    return std::fopen(utf8Path.c_str(), fullMode.c_str());
+}
+
+namespace {
+
+// Opens for reading as Windows would: a directory does not open as a file.
+FILE* openForReading(const std::string& utf8Path) {
+    FILE* file = openFile(utf8Path, "rb");
+    if (!file)
+        return nullptr;
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+}  // namespace
+
+bool fileSize(const std::string& utf8Path, uint64_t& size) {
+    FILE* file = openForReading(utf8Path);
+    if (!file)
+        return false;
+    bool ok = false;
+    if (fseeko(file, 0, SEEK_END) == 0) {
+        const off_t end = ftello(file);
+        if (end >= 0) {
+            size = static_cast<uint64_t>(end);
+            ok = true;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+bool isDirectory(const std::string& utf8Path) {
+    struct stat status;
+    if (stat(utf8Path.c_str(), &status) != 0)
+        return false;
+    return S_ISDIR(status.st_mode);
+}
+
+bool isReadableFile(const std::string& utf8Path) {
+    FILE* file = openForReading(utf8Path);
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+bool isAbsolutePath(const std::string& utf8Path) {
+    return !utf8Path.empty() && utf8Path[0] == '/';
+}
+
+}  // namespace platform

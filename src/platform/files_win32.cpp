@@ -1,0 +1,60 @@
+#include "platform/files.h"
+
+#include "platform/text.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <wchar.h>
+
+namespace platform {
+
+FILE* openFile(const std::string& utf8Path, const char* mode) {
+    // "N" keeps the handle out of processes started later.
+    std::string fullMode = mode ? mode : "r";
+    if (fullMode.find('N') == std::string::npos)
+        fullMode += 'N';
+    return _wfopen(utf8ToWide(utf8Path).c_str(), utf8ToWide(fullMode).c_str());
+}
+
+bool fileSize(const std::string& utf8Path, uint64_t& size) {
+    FILE* file = openFile(utf8Path, "rb");
+    if (!file)
+        return false;
+    bool ok = false;
+    if (_fseeki64(file, 0, SEEK_END) == 0) {
+        const __int64 end = _ftelli64(file);
+        if (end >= 0) {
+            size = static_cast<uint64_t>(end);
+            ok = true;
+        }
+    }
+    fclose(file);
+    return ok;
+}
+
+bool isDirectory(const std::string& utf8Path) {
+    struct _stat64i32 status;
+    if (_wstat64i32(utf8ToWide(utf8Path).c_str(), &status) != 0)
+        return false;
+    return (status.st_mode & 0x4000) != 0;
+}
+
+bool isReadableFile(const std::string& utf8Path) {
+    // _wfopen does not open a directory, so no further test is needed.
+    FILE* file = openFile(utf8Path, "r");
+    if (!file)
+        return false;
+    fclose(file);
+    return true;
+}
+
+bool isAbsolutePath(const std::string& utf8Path) {
+    const auto isSlash = [](char c) { return c == '\\' || c == '/'; };
+    if (utf8Path.size() >= 3 && ((utf8Path[0] >= 'A' && utf8Path[0] <= 'Z') ||
+                                 (utf8Path[0] >= 'a' && utf8Path[0] <= 'z')) &&
+        utf8Path[1] == ':' && isSlash(utf8Path[2]))
+        return true;
+    return utf8Path.size() >= 2 && isSlash(utf8Path[0]) && isSlash(utf8Path[1]);
+}
+
+}  // namespace platform

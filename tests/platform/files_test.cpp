@@ -1,0 +1,81 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "temp_dir.h"
+
+namespace {
+
+TEST(FilesTest, OpenFileTakesUtf8PathsAndReportsSize) {
+    TempDir dir;
+    const std::string path = platform::joinPath(dir.path(), "gr\xC3\xBC\xC3\x9F" "e.txt");
+    FILE* file = platform::openFile(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("hello", file);
+    std::fclose(file);
+
+    uint64_t size = 99;
+    EXPECT_TRUE(platform::fileSize(path, size));
+    EXPECT_EQ(size, 5u);
+    EXPECT_TRUE(platform::isReadableFile(path));
+    EXPECT_FALSE(platform::isDirectory(path));
+}
+
+TEST(FilesTest, MissingFilesAndDirectoriesAreNotReadableFiles) {
+    TempDir dir;
+    const std::string missing = platform::joinPath(dir.path(), "missing");
+    uint64_t size = 7;
+    EXPECT_FALSE(platform::fileSize(missing, size));
+    EXPECT_EQ(size, 7u);
+    EXPECT_FALSE(platform::isReadableFile(missing));
+    EXPECT_FALSE(platform::isDirectory(missing));
+    EXPECT_EQ(platform::openFile(missing, "r"), nullptr);
+
+    // A directory opens for reading on POSIX; here it must not count as a file.
+    EXPECT_TRUE(platform::isDirectory(dir.path()));
+    EXPECT_FALSE(platform::isReadableFile(dir.path()));
+    EXPECT_FALSE(platform::fileSize(dir.path(), size));
+}
+
+TEST(FilesTest, SizeOfSparseFileBeyondFourGiB) {
+    TempDir dir;
+    const std::string path = platform::joinPath(dir.path(), "big");
+    FILE* file = platform::openFile(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const uint64_t big = (uint64_t(1) << 32) + 3;
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(big)), 0);
+    uint64_t size = 0;
+    EXPECT_TRUE(platform::fileSize(path, size));
+    EXPECT_EQ(size, big);
+}
+
+TEST(FilesTest, JoinPathAlwaysInsertsOneSeparator) {
+    EXPECT_EQ(platform::joinPath("a", "b"), "a/b");
+    EXPECT_EQ(platform::joinPath("a/", "b"), "a//b");
+    EXPECT_EQ(platform::joinPath("", "b"), "/b");
+    EXPECT_EQ(platform::joinPath(std::wstring(L"dir\\"), std::wstring(L"x.log")), L"dir\\/x.log");
+}
+
+TEST(FilesTest, AbsolutePaths) {
+    EXPECT_TRUE(platform::isAbsolutePath("/bin/true"));
+    EXPECT_FALSE(platform::isAbsolutePath("bin/true"));
+    EXPECT_FALSE(platform::isAbsolutePath("./true"));
+    EXPECT_FALSE(platform::isAbsolutePath(""));
+}
+
+TEST(FilesTest, OpenedFilesAreNotInherited) {
+    TempDir dir;
+    FILE* file = platform::openFile(platform::joinPath(dir.path(), "f"), "w");
+    ASSERT_NE(file, nullptr);
+    const int flags = fcntl(fileno(file), F_GETFD);
+    std::fclose(file);
+    EXPECT_TRUE(flags & FD_CLOEXEC);
+}
+
+}  // namespace
