@@ -1,0 +1,27 @@
+// The settings file "zelvane8_plugin_settings.xml": nine elements under one
+// root, read and written with tinyxml2.
+#pragma once
+
+#include "plugin_settings.h"
+
+#include <string>
+
+class CreoPlugin;
+
+// "zelvane8_plugin_settings.xml": a relative name, so the file follows the
+// host's current working directory.
+std::string settingsFileName();
+
+// Overwrites each setting the file supplies; a missing, unreadable or
+// malformed file leaves every setting as it is. Returns false in that case.
+bool readSettingsFile(const std::string& fileName, PluginSettings& settings);
+
+// Writes all nine settings into a temporary file beside fileName and moves it
+// over fileName, so an interrupted save leaves the old file whole. Returns
+// false (and leaves the old file) when any step fails.
+bool writeSettingsFile(const std::string& fileName, const PluginSettings& settings);
+
+// The plug-in's live settings from and to the settings file in the working
+// directory. Failures are silent: the values stay in memory.
+void loadSettings(CreoPlugin& plugin);
+void saveSettings(CreoPlugin& plugin);

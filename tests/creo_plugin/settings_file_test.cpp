@@ -1,0 +1,222 @@
+#include "settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("zv_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = (folder / settingsFileName()).string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void writeFile(const std::string& content) const
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << content;
+    }
+    std::string readFile() const
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }
+
+    // Settings unlike the defaults in every field, so "unchanged" is visible.
+    static PluginSettings distinctSettings()
+    {
+        PluginSettings s;
+        s.tessellationQuality = 0.75;
+        s.upAxis = 4;
+        s.selectionMode = 1;
+        s.promptForMechanism = true;
+        s.exportPath = L"C:\\old\\scene.zvs";
+        s.fraPath = L"C:\\old\\motion.fra";
+        s.includeNURBS = false;
+        s.separateMaterials = false;
+        s.useAssemblyMaterials = false;
+        return s;
+    }
+
+    fs::path folder;
+    std::string file;
+};
+
+void expectSame(const PluginSettings& a, const PluginSettings& b)
+{
+    EXPECT_EQ(a.tessellationQuality, b.tessellationQuality);
+    EXPECT_EQ(a.upAxis, b.upAxis);
+    EXPECT_EQ(a.selectionMode, b.selectionMode);
+    EXPECT_EQ(a.promptForMechanism, b.promptForMechanism);
+    EXPECT_EQ(a.exportPath, b.exportPath);
+    EXPECT_EQ(a.fraPath, b.fraPath);
+    EXPECT_EQ(a.includeNURBS, b.includeNURBS);
+    EXPECT_EQ(a.separateMaterials, b.separateMaterials);
+    EXPECT_EQ(a.useAssemblyMaterials, b.useAssemblyMaterials);
+}
+
+}  // namespace
+
+TEST_F(SettingsFileTest, FileNameIsTheVersionedRelativeName)
+{
+    EXPECT_EQ(settingsFileName(), "zelvane8_plugin_settings.xml");
+}
+
+TEST_F(SettingsFileTest, WritesTheNineElementsInOrder)
+{
+    PluginSettings s;
+    s.exportPath = L"C:\\scenes\\car.zvs";
+    ASSERT_TRUE(writeSettingsFile(file, s));
+    EXPECT_EQ(readFile(),
+              "<?xml version=\"1.0\"?>\n"
+              "<zelvane8_plugin_settings>\n"
+              "    <tessellationQuality>0.200000</tessellationQuality>\n"
+              "    <upAxis>1</upAxis>\n"
+              "    <selectionMode>automatic</selectionMode>\n"
+              "    <includeNURBS>true</includeNURBS>\n"
+              "    <separateMaterials>true</separateMaterials>\n"
+              "    <useAssemblyMaterials>true</useAssemblyMaterials>\n"
+              "    <promptForMechanism>false</promptForMechanism>\n"
+              "    <exportPath>C:\\scenes\\car.zvs</exportPath>\n"
+              "    <fraPath></fraPath>\n"
+              "</zelvane8_plugin_settings>\n");
+}
+
+TEST_F(SettingsFileTest, RoundTripReproducesEveryValue)
+{
+    PluginSettings saved = distinctSettings();
+    saved.tessellationQuality = 0.1234567;  // comes back rounded to six decimals
+    saved.exportPath = L"C:\\Szenen\\K\u00e4fer \u00e9t\u00e9.zvs";  // within Windows-1252
+    ASSERT_TRUE(writeSettingsFile(file, saved));
+
+    PluginSettings loaded;
+    ASSERT_TRUE(readSettingsFile(file, loaded));
+    saved.tessellationQuality = 0.123457;
+    expectSame(loaded, saved);
+}
+
+TEST_F(SettingsFileTest, PathOutsideTheCodePageComesBackWithDefaultCharacters)
+{
+    PluginSettings saved;
+    saved.exportPath = L"C:\\\u4e16\u754c.zvs";
+    ASSERT_TRUE(writeSettingsFile(file, saved));
+    PluginSettings loaded;
+    ASSERT_TRUE(readSettingsFile(file, loaded));
+    EXPECT_EQ(loaded.exportPath, L"C:\\??.zvs");
+}
+
+TEST_F(SettingsFileTest, LongPathsAreKeptWhole)
+{
+    PluginSettings saved;
+    saved.exportPath = L"C:\\" + std::wstring(3000, L'a') + L".zvs";
+    saved.fraPath = std::wstring(1500, L'\u00e9');
+    ASSERT_TRUE(writeSettingsFile(file, saved));
+    PluginSettings loaded;
+    ASSERT_TRUE(readSettingsFile(file, loaded));
+    EXPECT_EQ(loaded.exportPath, saved.exportPath);
+    EXPECT_EQ(loaded.fraPath, saved.fraPath);
+}
+
+TEST_F(SettingsFileTest, ReadRules)
+{
+    struct Case {
+        const char* name;
+        const char* content;
+        void (*expect)(PluginSettings&);  // turns the distinct settings into the expected result
+    };
+    const Case cases[] = {
+        {"missing file", nullptr, [](PluginSettings&) {}},
+        {"not XML", "this is not xml", [](PluginSettings&) {}},
+        {"truncated", "<?xml version=\"1.0\"?><zelvane8_plugin_settings><upAxis>2</upAxis>", [](PluginSettings&) {}},
+        {"no root element", "<?xml version=\"1.0\"?><!-- nothing -->", [](PluginSettings&) {}},
+        {"only upAxis", "<zelvane8_plugin_settings><upAxis>2</upAxis></zelvane8_plugin_settings>",
+         [](PluginSettings& s) { s.upAxis = 2; }},
+        {"other root name", "<anything><upAxis>3</upAxis></anything>", [](PluginSettings& s) { s.upAxis = 3; }},
+        {"upAxis out of range", "<r><upAxis>9</upAxis></r>", [](PluginSettings& s) { s.upAxis = 9; }},
+        {"quality not a number", "<r><tessellationQuality>abc</tessellationQuality></r>",
+         [](PluginSettings& s) { s.tessellationQuality = 0.0; }},
+        {"quality", "<r><tessellationQuality>0.5</tessellationQuality></r>",
+         [](PluginSettings& s) { s.tessellationQuality = 0.5; }},
+        {"selection Manual", "<r><selectionMode>Manual</selectionMode></r>", [](PluginSettings&) {}},
+        {"selection automatic", "<r><selectionMode>automatic</selectionMode></r>",
+         [](PluginSettings& s) { s.selectionMode = 0; }},
+        {"bool True", "<r><includeNURBS>True</includeNURBS></r>",
+         [](PluginSettings& s) { s.includeNURBS = false; }},
+        {"bool 1", "<r><promptForMechanism>1</promptForMechanism></r>",
+         [](PluginSettings& s) { s.promptForMechanism = false; }},
+        {"bool true", "<r><separateMaterials>true</separateMaterials><useAssemblyMaterials>true</useAssemblyMaterials></r>",
+         [](PluginSettings& s) {
+             s.separateMaterials = true;
+             s.useAssemblyMaterials = true;
+         }},
+        {"empty exportPath", "<r><exportPath></exportPath><fraPath/></r>", [](PluginSettings&) {}},
+        {"element without text", "<r><upAxis><x>5</x></upAxis></r>", [](PluginSettings&) {}},
+        {"first element of a name wins", "<r><upAxis>2</upAxis><upAxis>5</upAxis></r>",
+         [](PluginSettings& s) { s.upAxis = 2; }},
+        {"nested elements are not children", "<r><box><upAxis>5</upAxis></box></r>", [](PluginSettings&) {}},
+        {"path in the code page", "<r><fraPath>C:\\b\xe4r.fra</fraPath></r>",
+         [](PluginSettings& s) { s.fraPath = L"C:\\b\u00e4r.fra"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        if (c.content) {
+            writeFile(c.content);
+        }
+        PluginSettings settings = distinctSettings();
+        readSettingsFile(file, settings);
+        PluginSettings expected = distinctSettings();
+        c.expect(expected);
+        expectSame(settings, expected);
+    }
+}
+
+TEST_F(SettingsFileTest, SaveReplacesTheOldFileAndLeavesNoTemporary)
+{
+    writeFile("old content that is much longer than nothing at all");
+    PluginSettings s;
+    s.upAxis = 5;
+    ASSERT_TRUE(writeSettingsFile(file, s));
+    PluginSettings loaded = distinctSettings();
+    ASSERT_TRUE(readSettingsFile(file, loaded));
+    EXPECT_EQ(loaded.upAxis, 5);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole)
+{
+    PluginSettings old;
+    old.upAxis = 2;
+    ASSERT_TRUE(writeSettingsFile(file, old));
+    const std::string before = readFile();
+
+    // The temporary cannot be created: a folder stands in its place.
+    fs::create_directory(file + ".tmp");
+    PluginSettings s;
+    s.upAxis = 5;
+    EXPECT_FALSE(writeSettingsFile(file, s));
+    EXPECT_EQ(readFile(), before);
+}
+
+TEST_F(SettingsFileTest, SaveIntoMissingFolderFails)
+{
+    EXPECT_FALSE(writeSettingsFile((folder / "missing" / settingsFileName()).string(), PluginSettings()));
+}
