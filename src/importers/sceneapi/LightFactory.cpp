@@ -1,0 +1,7 @@
+#include "LightFactory.h"
+
+namespace tnx {
+
+LightFactory::~LightFactory() = default;
+
+}  // namespace tnx

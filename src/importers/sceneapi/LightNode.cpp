@@ -1,0 +1,7 @@
+#include "LightNode.h"
+
+namespace tnx {
+
+LightNode::~LightNode() = default;
+
+}  // namespace tnx
