@@ -1,0 +1,430 @@
+// Construction, destruction and the encoding layer of the scene-file writer:
+// indented and raw text, quoting, hex blobs, values and binary blocks.
+#include "tnxScene_api_file.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+// Binary blocks are little-endian and the payload goes out straight from the
+// caller's memory, which is only right on a little-endian host.
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the scene-file writer needs a little-endian host");
+#elif !defined(_WIN32)
+#error "cannot tell the byte order of this host"
+#endif
+
+namespace {
+
+constexpr double kLargestFloat = 3.4028234663852886e38;
+
+// NaN and values at or beyond the float range are written as -1 in the
+// float forms that substitute.
+bool outsideFloatRange(double value) {
+    return std::isnan(value) || value >= kLargestFloat || value <= -kLargestFloat;
+}
+
+template <typename T>
+T readValue(const void* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+double readFloat(const unsigned char* at, int index) {
+    return double(readValue<float>(at + index * sizeof(float)));
+}
+
+}  // namespace
+
+tnxScene_api_file::tnxScene_api_file(FILE* file_, bool binaryArrays_)
+    : capturing(false),
+      currentBlob(nullptr),
+      file(file_),
+      depth(0),
+      elementCount(0),
+      bareNames(false),
+      openTopBlock(kNoTopBlock),
+      binaryArrays(binaryArrays_),
+      elementTag('f'),
+      writeOptions(WriteOptions::kInitial),
+      formatBuffer(nullptr),
+      lineBuffer(nullptr),
+      savedLocale(nullptr) {
+    if (const char* current = std::setlocale(LC_NUMERIC, nullptr)) {
+        savedLocale = new char[std::strlen(current) + 1];
+        std::strcpy(savedLocale, current);
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    try {
+        blobList.push(nullptr);
+        formatBuffer = new char[kBufferSize];
+        lineBuffer = new char[kBufferSize];
+    } catch (...) {
+        // A writer that could not be built must not leave the locale switched.
+        delete[] formatBuffer;
+        if (savedLocale) std::setlocale(LC_NUMERIC, savedLocale);
+        delete[] savedLocale;
+        throw;
+    }
+}
+
+tnxScene_api_file::~tnxScene_api_file() {
+    delete[] formatBuffer;
+    delete[] lineBuffer;
+    if (savedLocale) {
+        std::setlocale(LC_NUMERIC, savedLocale);
+        delete[] savedLocale;
+    }
+    while (TextBlob* blob = blobList.pop()) delete blob;
+}
+
+int tnxScene_api_file::indentation() const {
+    if ((writeOptions & WriteOptions::kNoIndent) != 0 || depth <= 0) return 0;
+    return depth;
+}
+
+// Sends the first `used` bytes of lineBuffer to the sink as text.
+void tnxScene_api_file::flushLine(size_t used) {
+    if (used == 0) return;
+    if (capturing) {
+        if (currentBlob) currentBlob->appendText(lineBuffer, used);
+    } else {
+        std::fwrite(lineBuffer, 1, used, file);
+    }
+}
+
+// Copies text into lineBuffer with the indentation at its start and after
+// every inner newline. The indented copy can be longer than the buffer, so
+// a full buffer is sent on and filling goes on from its start: nothing is
+// cut and nothing is written past the buffer.
+void tnxScene_api_file::emitIndented(const char* text, size_t length) {
+    const size_t room = kBufferSize - 1;
+    const size_t blanks = size_t(indentation());
+    size_t used = 0;
+    auto copy = [&](const char* from, size_t count) {
+        while (count > 0) {
+            if (used == room) {
+                flushLine(used);
+                used = 0;
+            }
+            const size_t step = std::min(count, room - used);
+            if (from) {
+                std::memcpy(lineBuffer + used, from, step);
+                from += step;
+            } else {
+                std::memset(lineBuffer + used, ' ', step);
+            }
+            used += step;
+            count -= step;
+        }
+    };
+    copy(nullptr, blanks);
+    const char* at = text;
+    const char* end = text + length;
+    while (at < end) {
+        const char* newline = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        if (!newline) {
+            copy(at, size_t(end - at));
+            break;
+        }
+        copy(at, size_t(newline + 1 - at));
+        at = newline + 1;
+        if (at < end) copy(nullptr, blanks);
+    }
+    flushLine(used);
+}
+
+void tnxScene_api_file::writeIndentedV(const char* format, va_list args) {
+    if (!file) return;
+    std::vsnprintf(formatBuffer, kBufferSize, format, args);
+    emitIndented(formatBuffer, std::strlen(formatBuffer));
+}
+
+void tnxScene_api_file::writeIndented(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeIndentedV(format, args);
+    va_end(args);
+}
+
+void tnxScene_api_file::writeIndentation() { writeIndented("%s", ""); }
+
+void tnxScene_api_file::writeRaw(const char* format, ...) {
+    if (!file) return;
+    va_list args;
+    va_start(args, format);
+    if (capturing) {
+        std::vsnprintf(formatBuffer, kBufferSize, format, args);
+        if (currentBlob) currentBlob->appendText(formatBuffer, std::strlen(formatBuffer));
+    } else {
+        std::vfprintf(file, format, args);
+    }
+    va_end(args);
+}
+
+void tnxScene_api_file::writeBytes(const void* bytes, size_t length) {
+    if (!file) return;
+    if (capturing) {
+        if (currentBlob) currentBlob->appendBytes(bytes, length);
+    } else if (length > 0) {
+        std::fwrite(bytes, 1, length, file);
+    }
+}
+
+// The prefix and two lower-case hex digits per byte, as one byte write.
+void tnxScene_api_file::writeHex(const char* prefix, const unsigned char* bytes, size_t length) {
+    if (!file) return;
+    static const char digits[] = "0123456789abcdef";
+    char chunk[4096];
+    size_t used = std::strlen(prefix);
+    std::memcpy(chunk, prefix, used);
+    for (size_t i = 0; i < length; ++i) {
+        if (used + 2 > sizeof chunk) {
+            writeBytes(chunk, used);
+            used = 0;
+        }
+        chunk[used++] = digits[bytes[i] >> 4];
+        chunk[used++] = digits[bytes[i] & 0x0f];
+    }
+    writeBytes(chunk, used);
+}
+
+void tnxScene_api_file::writeHexBlob(const unsigned char* bytes, int length) {
+    writeHex("bX", bytes, (bytes && length > 0) ? size_t(length) : 0);
+}
+
+void tnxScene_api_file::writeQuoted(const char* text) {
+    if (!text) text = "";
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
+    size_t length = 0;
+    bool plain = true;
+    for (; at[length] != 0; ++length) {
+        const unsigned char c = at[length];
+        if (c == '\n' || c == '\r' || c == '"' || c >= 0x80) plain = false;
+    }
+    if (plain) {
+        writeIndented("\"%s\"", text);
+    } else {
+        writeHex("xX", at, length);
+    }
+}
+
+void tnxScene_api_file::writeQuotedFlush(const char* text) {
+    const int32_t saved = depth;
+    depth = 0;
+    writeQuoted(text);
+    depth = saved;
+}
+
+void tnxScene_api_file::writeBlobText(TextBlob* blob) {
+    if (!blob) return;
+    // A blob is never written into itself: the copy would read storage that
+    // the append may move.
+    if (capturing && blob == currentBlob) return;
+    if (blob->binary == 1) {
+        writeBytes(blob->text, blob->text ? size_t(blob->length) : 0);
+    } else {
+        writeIndented("%s", blob->text ? blob->text : "");
+    }
+}
+
+void tnxScene_api_file::formatValue(unsigned kind, const void* value) {
+    if (!value) return;
+    if (kind & ValueKinds::kArrayBit) {
+        formatArray(kind & ~ValueKinds::kArrayBit, readValue<ArrayValue>(value));
+        return;
+    }
+    const unsigned char* at = static_cast<const unsigned char*>(value);
+    switch (kind) {
+    case 1:
+        writeRaw("%g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2));
+        break;
+    case 2:
+    case 15:
+        writeRaw("%g %g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2), readFloat(at, 3));
+        break;
+    case 3: {
+        const double v = readFloat(at, 0);
+        writeRaw("%g", outsideFloatRange(v) ? -1.0 : v);
+        break;
+    }
+    case 4:
+        writeRaw("%16.16f", readValue<double>(at));
+        break;
+    case 5:
+        writeRaw("%g %g %g", readValue<double>(at), readValue<double>(at + 8), readValue<double>(at + 16));
+        break;
+    case 6:
+    case 23:
+        writeRaw("%d", readValue<int32_t>(at));
+        break;
+    case 7:
+        writeRaw("%s", readValue<int32_t>(at) != 0 ? "on" : "off");
+        break;
+    case 9: {
+        double m[16];
+        for (int i = 0; i < 16; ++i) m[i] = double(float(readValue<double>(at + 8 * i)));
+        writeRaw("%g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g", m[0], m[1], m[2], m[3], m[4], m[5], m[6],
+                 m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
+        break;
+    }
+    case 10:
+    case 13:
+        writeQuotedFlush(static_cast<const char*>(value));
+        break;
+    case 14:
+        writeRaw("%g %g", readFloat(at, 0), readFloat(at, 1));
+        break;
+    case 16:
+        writeRaw("%d %d", readValue<int32_t>(at), readValue<int32_t>(at + 4));
+        break;
+    case 17:
+        writeRaw("%d %d %d", readValue<int32_t>(at), readValue<int32_t>(at + 4), readValue<int32_t>(at + 8));
+        break;
+    case 18:
+        writeRaw("%d %d %d %d", readValue<int32_t>(at), readValue<int32_t>(at + 4), readValue<int32_t>(at + 8),
+                 readValue<int32_t>(at + 12));
+        break;
+    case ValueKinds::kTextBlob: {
+        const int32_t saved = depth;
+        depth = 2;
+        writeBlobText(static_cast<TextBlob*>(const_cast<void*>(value)));
+        depth = saved;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// Bytes of one element of a numeric array kind.
+size_t numericElementSize(unsigned scalarKind) {
+    switch (scalarKind) {
+    case 1: return 12;
+    case 2: return 16;
+    case 3: return 4;
+    case 4: return 8;
+    case 5: return 24;
+    case 6:
+    case 7:
+    case 23: return 4;
+    default: return 0;
+    }
+}
+
+uint32_t binaryTag(unsigned scalarKind) {
+    switch (scalarKind) {
+    case 1: return 0x63030201u;  // 'c'
+    case 3: return 0x66030201u;  // 'f'
+    case 4: return 0x72030201u;  // 'r'
+    default: return 0x69030201u;  // 'i'
+    }
+}
+
+bool hasBinaryBlock(unsigned scalarKind) {
+    return scalarKind == 1 || scalarKind == 3 || scalarKind == 4 || scalarKind == 6 || scalarKind == 23;
+}
+
+}  // namespace
+
+// The count a binary block of this array carries; a float3 block counts
+// floats, which must still fit the signed 32-bit count.
+int32_t tnxScene_api_file::binaryCount(unsigned scalarKind, int32_t elements) {
+    if (elements <= 0) return 0;
+    if (scalarKind == 1) {
+        if (elements > INT32_MAX / 3)
+            throw std::length_error("float3 array has more than 2147483647 floats for its binary block");
+        return elements * 3;
+    }
+    return elements;
+}
+
+void tnxScene_api_file::checkArrayValue(unsigned kind, const void* value) const {
+    if (!value || !(kind & ValueKinds::kArrayBit) || !binaryArrays) return;
+    const unsigned scalarKind = kind & ~ValueKinds::kArrayBit;
+    if (hasBinaryBlock(scalarKind)) binaryCount(scalarKind, readValue<ArrayValue>(value).count);
+}
+
+void tnxScene_api_file::writeBinaryBlock(uint32_t tag, int32_t count, const void* data, size_t bytes) {
+    writeBytes(&tag, sizeof tag);
+    writeBytes(&count, sizeof count);
+    writeBytes(data, bytes);
+}
+
+void tnxScene_api_file::formatArrayElement(unsigned scalarKind, const unsigned char* at) {
+    switch (scalarKind) {
+    case 1:
+        writeRaw("%g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2));
+        break;
+    case 2:
+        writeRaw("%g %g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2), readFloat(at, 3));
+        break;
+    case 3: {
+        const double v = readFloat(at, 0);
+        writeRaw("%g", outsideFloatRange(v) ? -1.0 : v);
+        break;
+    }
+    case 4: {
+        const double v = readValue<double>(at);
+        writeRaw("%16.16f", outsideFloatRange(v) ? -1.0 : v);
+        break;
+    }
+    case 5:
+        writeRaw("%g %g %g", readValue<double>(at), readValue<double>(at + 8), readValue<double>(at + 16));
+        break;
+    case 7:
+        writeRaw("%d", readValue<int32_t>(at) != 0 ? 1 : 0);
+        break;
+    default:  // 6, 23
+        writeRaw("%d", readValue<int32_t>(at));
+        break;
+    }
+}
+
+void tnxScene_api_file::formatArray(unsigned scalarKind, const ArrayValue& array) {
+    const bool numeric = numericElementSize(scalarKind) != 0;
+    const bool matrices = scalarKind == 9;
+    const bool texts = scalarKind == 10 || scalarKind == 13;
+    if (!numeric && !matrices && !texts) return;
+    // A negative count or a missing element pointer is an empty array.
+    const int32_t count = (array.data && array.count > 0) ? array.count : 0;
+    const unsigned char* data = static_cast<const unsigned char*>(array.data);
+
+    writeRaw("[ ");
+    if (numeric && binaryArrays && hasBinaryBlock(scalarKind)) {
+        const int32_t words = binaryCount(scalarKind, count);
+        writeBinaryBlock(binaryTag(scalarKind), words, data, size_t(count) * numericElementSize(scalarKind));
+    } else if (numeric) {
+        const size_t size = numericElementSize(scalarKind);
+        for (int32_t i = 0; i < count; ++i) {
+            formatArrayElement(scalarKind, data + size_t(i) * size);
+            writeRaw("%s", i + 1 < count ? "," : " ");
+            if (i >= 8 && i % 8 == 0) {
+                writeRaw("\n");
+                writeIndentation();
+            }
+        }
+        if (count == 0) writeRaw(" ");
+    } else if (matrices) {
+        for (int32_t i = 0; i < count; ++i) {
+            writeIndentation();
+            const unsigned char* m = data + size_t(i) * 16 * sizeof(double);
+            for (int j = 0; j < 16; ++j) writeRaw("%g ", readValue<double>(m + 8 * j));
+            writeRaw("%s", i + 1 < count ? ",\n" : "\n");
+        }
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            writeQuotedFlush(readValue<const char*>(data + size_t(i) * sizeof(const char*)));
+            writeRaw("%s", i + 1 < count ? "," : " ");
+            if (i >= 8 && i % 8 == 0) writeIndentation();
+            writeRaw("\n");
+        }
+    }
+    writeRaw("] ");
+}

@@ -1,0 +1,461 @@
+// The statements of the scene-file writer: what each operation of the scene
+// interface writes and how it moves the writer's state.
+#include "tnxScene_api_file.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char* const kRoleWords[] = {"surface", "shadow", "volume", "reflection map"};
+
+bool knownRole(int role) { return role >= 0 && role <= 3; }
+
+}  // namespace
+
+// Blocks that save the parameter form.
+
+void tnxScene_api_file::beginParameterBlock(bool bare) {
+    bareNameStack.push(bareNames);
+    bareNames = bare;
+    ++depth;
+}
+
+void tnxScene_api_file::endBlock() {
+    --depth;
+    writeIndented("}\n");
+}
+
+void tnxScene_api_file::endParameterBlock() {
+    endBlock();
+    bareNames = bareNameStack.pop();
+}
+
+bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
+    writeRaw("\n");
+    if (!placed) writeIndented("#define ");
+    writeIndented("group ");
+    writeQuotedFlush(name);
+    writeRaw(" {\n");
+    beginParameterBlock(true);
+    return true;
+}
+
+void tnxScene_api_file::endGroup() { endParameterBlock(); }
+
+bool tnxScene_api_file::beginObject(const char* name, bool placed) {
+    writeIndented(placed ? "object " : "#define object ");
+    writeQuotedFlush(name);
+    writeRaw(" {\n");
+    beginParameterBlock(true);
+    openTopBlock = kObjectBlock;
+    return true;
+}
+
+void tnxScene_api_file::endObject() {
+    endParameterBlock();
+    openTopBlock = kNoTopBlock;
+}
+
+bool tnxScene_api_file::beginGeometry(const char* kind) {
+    writeIndented("geometry ");
+    writeQuotedFlush(kind);
+    writeRaw(" {\n");
+    beginParameterBlock(false);
+    return true;
+}
+
+void tnxScene_api_file::endGeometry() { endParameterBlock(); }
+
+bool tnxScene_api_file::beginAnimation(const char* kind, const char* name) {
+    writeIndented("animation ");
+    writeQuotedFlush(kind);
+    writeIndented(" ");
+    writeQuotedFlush(name);
+    writeRaw(" {\n");
+    beginParameterBlock(false);
+    return true;
+}
+
+int tnxScene_api_file::endAnimation() {
+    endParameterBlock();
+    return 0;
+}
+
+bool tnxScene_api_file::beginAccel(const char* name) {
+    writeIndented("\naccel ");
+    writeQuotedFlush(name);
+    writeRaw(" {\n");
+    beginParameterBlock(false);
+    return true;
+}
+
+void tnxScene_api_file::endAccel() { endParameterBlock(); }
+
+// Blocks that keep the parameter form.
+
+bool tnxScene_api_file::beginLoad(const char* module) {
+    writeIndented("load ");
+    writeQuotedFlush(module);
+    writeRaw(" {\n");
+    ++depth;
+    return true;
+}
+
+void tnxScene_api_file::endLoad() { endBlock(); }
+
+bool tnxScene_api_file::beginLight(const char* name) {
+    writeRaw("\n");
+    writeIndented("light ");
+    writeQuotedFlush(name);
+    writeRaw(" {\n");
+    ++depth;
+    return true;
+}
+
+void tnxScene_api_file::endLight() { endBlock(); }
+
+bool tnxScene_api_file::beginMatrix(const char* name) {
+    writeIndented("#define matrix ");
+    writeQuotedFlush(name);
+    writeRaw(" {\n");
+    ++depth;
+    return true;
+}
+
+void tnxScene_api_file::endMatrix() { endBlock(); }
+
+bool tnxScene_api_file::beginMaterial(const char* name, bool placed) {
+    if (!placed) writeIndented("\n#define ");
+    writeIndented("material ");
+    writeQuotedFlush(name);
+    writeRaw(" {\n");
+    ++depth;
+    return true;
+}
+
+void tnxScene_api_file::endMaterial() { endBlock(); }
+
+bool tnxScene_api_file::beginOutput(const char* first, const char* second, const char* third) {
+    writeIndented("output ");
+    writeQuotedFlush(first);
+    writeRaw(" ");
+    writeQuotedFlush(second);
+    writeRaw(" ");
+    writeQuotedFlush(third);
+    writeRaw(" {\n");
+    bareNames = false;
+    ++depth;
+    return true;
+}
+
+void tnxScene_api_file::endOutput() {
+    endBlock();
+    bareNames = true;
+}
+
+// Top-level blocks: at most one of options, camera and image, and none while
+// an object is open. Their statements go to the file even inside a capture.
+
+bool tnxScene_api_file::beginTopBlock(TopBlock block, const char* name, const char* keyword) {
+    if (openTopBlock != kNoTopBlock) return false;
+    capturing = false;
+    if (block == kCameraBlock && name) {
+        writeIndented("\n%s ", keyword);
+        writeQuotedFlush(name);
+        writeRaw(" {\n");
+    } else {
+        writeIndented("\n%s {\n", keyword);
+    }
+    bareNames = true;
+    openTopBlock = block;
+    ++depth;
+    return true;
+}
+
+void tnxScene_api_file::endTopBlock(TopBlock block) {
+    if (openTopBlock == block) endBlock();
+    bareNames = false;
+    openTopBlock = kNoTopBlock;
+}
+
+bool tnxScene_api_file::beginOptions() { return beginTopBlock(kOptionsBlock, nullptr, "options"); }
+void tnxScene_api_file::endOptions() { endTopBlock(kOptionsBlock); }
+bool tnxScene_api_file::beginCamera(const char* name) { return beginTopBlock(kCameraBlock, name, "camera"); }
+void tnxScene_api_file::endCamera() { endTopBlock(kCameraBlock); }
+bool tnxScene_api_file::beginImage() { return beginTopBlock(kImageBlock, nullptr, "image"); }
+void tnxScene_api_file::endImage() { endTopBlock(kImageBlock); }
+
+bool tnxScene_api_file::modifyCamera(const char* name) {
+    writeIndented("#modify ");
+    return beginCamera(name);
+}
+
+// Transforms.
+
+void tnxScene_api_file::writeTransform(const char* keyword, const double* m) {
+    double f[16];
+    for (int i = 0; i < 16; ++i) f[i] = double(float(m[i]));
+    writeIndented("%s %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g\n", keyword, f[0], f[1], f[2], f[3], f[4],
+                  f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14], f[15]);
+}
+
+void tnxScene_api_file::transform(const double* matrix) { writeTransform("transform", matrix); }
+void tnxScene_api_file::setTransform(const double* matrix) { writeTransform("set transform", matrix); }
+
+void tnxScene_api_file::scale(const double& x, const double& y, const double& z) {
+    writeIndented("scale %g %g %g\n", x, y, z);
+}
+
+void tnxScene_api_file::rotate(const double& x, const double& y, const double& z) {
+    writeIndented("rotate %g %g %g\n", x, y, z);
+}
+
+void tnxScene_api_file::translate(const double& x, const double& y, const double& z) {
+    writeIndented("translate %g %g %g\n", x, y, z);
+}
+
+// Shaders.
+
+bool tnxScene_api_file::beginShader(const char* name, const char* type) {
+    captureStack.push(capturing);
+    blobStack.push(currentBlob);
+    bareNameStack.push(bareNames);
+    bareNames = false;
+    if (name) {
+        capturing = false;
+        writeIndented("#define shader ");
+        writeQuotedFlush(name);
+        writeRaw(" ");
+        writeQuotedFlush(type);
+        writeRaw(" {\n");
+        ++depth;
+        return true;
+    }
+    std::unique_ptr<TextBlob> blob(new TextBlob);
+    blobList.push(blob.get());
+    currentBlob = blob.release();
+    capturing = true;
+    depthStack.push(depth);
+    depth = 0;
+    writeQuoted(type);
+    writeRaw(" {\n");
+    depth = 1;
+    return true;
+}
+
+bool tnxScene_api_file::beginShaderWithId(const char* type, int id) {
+    captureStack.push(capturing);
+    blobStack.push(currentBlob);
+    bareNameStack.push(bareNames);
+    bareNames = false;
+    capturing = false;
+    writeIndented("#define shader %d %s {\n", id, type ? type : "");
+    ++depth;
+    return true;
+}
+
+void tnxScene_api_file::endShader() {
+    --depth;
+    if (capturing) {
+        writeIndented("}");
+        depth = depthStack.pop();
+    } else {
+        writeIndented("}\n");
+    }
+    bareNames = bareNameStack.pop();
+    blobStack.pop();
+    capturing = captureStack.pop();
+}
+
+TextBlob* tnxScene_api_file::shaderText() { return currentBlob; }
+void tnxScene_api_file::pushShaderText() { blobStack.push(currentBlob); }
+void tnxScene_api_file::popShaderText() { currentBlob = blobStack.pop(); }
+
+void tnxScene_api_file::assignShaderText(int role, TextBlob* blob) {
+    if (!blob) return;
+    if (knownRole(role)) {
+        writeIndented("%s ", kRoleWords[role]);
+    } else {
+        writeIndented("// assuming surface shader\n");
+        writeIndented("surface ");
+    }
+    writeBlobText(blob);
+    writeIndented("\n");
+}
+
+void tnxScene_api_file::assignShaderId(int role, int id) {
+    if (knownRole(role)) {
+        writeIndented("%s", kRoleWords[role]);
+    } else {
+        writeIndented("// assuming surface shader\n");
+        writeIndented("surface ");
+    }
+    writeRaw(" %d\n", id);
+}
+
+bool tnxScene_api_file::linkShaderId(const char* name, int id) {
+    writeQuoted(name);
+    writeRaw(" ! %d,\n", id);
+    return true;
+}
+
+bool tnxScene_api_file::linkShaderText(const char* name, TextBlob* blob) {
+    writeQuoted(name);
+    writeRaw(" ! ");
+    writeBlobText(blob);
+    writeIndented(",\n");
+    return true;
+}
+
+bool tnxScene_api_file::useMaterial(const char* name) {
+    writeIndented("material ");
+    writeQuotedFlush(name);
+    writeRaw("\n");
+    return true;
+}
+
+// Parameters and attributes.
+
+bool tnxScene_api_file::setParameter(const char* name, unsigned kind, const void* value) {
+    if (kind == ValueKinds::kTextBlob) {
+        value = value ? *static_cast<TextBlob* const*>(value) : nullptr;
+    } else if (kind == ValueKinds::kStringPtr) {
+        value = value ? *static_cast<const char* const*>(value) : nullptr;
+    }
+    // Refuse an array whose binary count cannot be written before any of the
+    // statement is.
+    checkArrayValue(kind, value);
+    if (bareNames) {
+        writeIndented("%s ", name ? name : "");
+        formatValue(kind, value);
+        writeRaw("\n");
+    } else {
+        writeQuoted(name);
+        writeRaw(" ");
+        formatValue(kind, value);
+        writeRaw(",\n");
+    }
+    return true;
+}
+
+void tnxScene_api_file::setAttribute(const char* name, const char* value) {
+    writeIndented("attribute ");
+    writeQuotedFlush(name);
+    writeRaw(" ");
+    writeQuotedFlush(value);
+    writeRaw("\n");
+}
+
+void tnxScene_api_file::binaryValue(const char* name, const unsigned char* bytes, int length) {
+    writeIndented("%s ", name ? name : "");
+    writeHexBlob(bytes, length);
+    writeIndented("\n");
+}
+
+void tnxScene_api_file::setIcon(const unsigned char* bytes, int length) {
+    writeIndented("icon ");
+    writeHexBlob(bytes, length);
+    writeIndented("\n");
+}
+
+// Streamed arrays.
+
+bool tnxScene_api_file::beginArray(const char* name) {
+    elementCount = 0;
+    writeQuoted(name);
+    writeRaw(" [\n");
+    ++depth;
+    writeIndentation();
+    elementWords.clear();
+    return true;
+}
+
+void tnxScene_api_file::addArrayElement(unsigned kind, const void* value) {
+    if (binaryArrays && (kind == 1 || kind == 3 || kind == 6)) {
+        if (!value) return;
+        uint32_t words[3];
+        const int n = kind == 1 ? 3 : 1;
+        std::memcpy(words, value, sizeof(uint32_t) * size_t(n));
+        elementWords.append(words, n);
+        elementTag = kind == 1 ? 'c' : kind == 3 ? 'f' : 'i';
+        return;
+    }
+    if (kind == ValueKinds::kTextBlob) {
+        value = value ? *static_cast<TextBlob* const*>(value) : nullptr;
+    } else if (kind == ValueKinds::kStringPtr) {
+        value = value ? *static_cast<const char* const*>(value) : nullptr;
+    }
+    if (elementCount > 0) {
+        const bool lineFull = kind == 1 ? elementCount % 2 == 0 : elementCount % 6 == 0;
+        if (lineFull) {
+            writeRaw(",\n");
+            writeIndentation();
+        } else {
+            writeRaw(", ");
+        }
+    }
+    formatValue(kind, value);
+    // Only the count's remainder by 6 (and 2) places the line breaks, so a
+    // very long array winds it back by a multiple of 6 instead of overflowing.
+    ++elementCount;
+    if (elementCount >= 1200000000) elementCount -= 1200000000 - 6;
+}
+
+void tnxScene_api_file::endArray() {
+    const int32_t words = elementWords.size();
+    if (words > 0) {
+        const uint32_t tag = elementTag == 'c' ? 0x63030201u : elementTag == 'f' ? 0x66030201u : 0x69030201u;
+        writeBinaryBlock(tag, words, elementWords.words(), size_t(words) * sizeof(uint32_t));
+    }
+    writeRaw(" ],\n");
+    --depth;
+    elementWords.clear();
+}
+
+// Single statements and settings.
+
+void tnxScene_api_file::setId(unsigned id) { writeIndented("id %u\n", id); }
+void tnxScene_api_file::setFlags(unsigned flags) { writeIndented("flags %u\n", flags); }
+void tnxScene_api_file::setVersion(int version) { writeIndented("version %d\n\n", version == -1 ? 8 : version); }
+
+void tnxScene_api_file::reportProgress(const char* text, float fraction) {
+    writeIndented("progress ");
+    writeQuotedFlush(text);
+    writeRaw(" %.3f\n\n", double(fraction));
+}
+
+bool tnxScene_api_file::requestRender() {
+    writeIndented("\nrender\n");
+    return true;
+}
+
+void tnxScene_api_file::printText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeIndentedV(format, args);
+    va_end(args);
+}
+
+void tnxScene_api_file::writeMessage(const char* keyword, const char* text) {
+    writeIndented("%s \"", keyword);
+    writeIndented("%s", text ? text : "");
+    writeRaw("\"\n");
+}
+
+void tnxScene_api_file::printMessage(const char* text) { writeMessage("#print", text); }
+void tnxScene_api_file::printError(const char* text) { writeMessage("#error", text); }
+
+void tnxScene_api_file::setWriteOptions(unsigned options) {
+    writeOptions = options;
+    binaryArrays = (options & WriteOptions::kBinaryArrays) != 0;
+}
+
+// Operations without output.
+
+void tnxScene_api_file::reservedOp1() {}
+void tnxScene_api_file::reservedOp58() {}
+bool tnxScene_api_file::reservedOp64() { return false; }
+int tnxScene_api_file::reservedQuery51() { return 10; }
+int tnxScene_api_file::reservedQuery52() { return 10; }
+int tnxScene_api_file::reservedQuery53() { return 0; }
