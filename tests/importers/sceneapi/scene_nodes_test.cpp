@@ -1,0 +1,101 @@
+// The import-options node: the load block it writes, option by option, in
+// the order the importer reads them.
+#include "DefaultRTModule.h"
+#include "recording_scene.h"
+#include "tnxSceneapi_oo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using client_fakes::RecordingFactory;
+using client_fakes::RecordingScene;
+using Calls = std::vector<std::string>;
+
+class SceneNodesTest : public ::testing::Test {
+protected:
+    RecordingScene scene;
+    RecordingFactory factory{&scene};
+    tnx::tnxSceneapi_oo client{factory};
+
+    Calls emitted(tnx::LightNode& node) {
+        scene.calls.clear();
+        client.addNode(&node);
+        return scene.calls;
+    }
+};
+
+// The block of a node fresh from its constructor.
+Calls defaultBlock() {
+    return {"beginLoad tnxrtopt.so",
+            "setParameter import_mode 7 1",
+            "setParameter import_merge_groups 7 1",
+            "setParameter import_merge_objects 7 1",
+            "setParameter import_up_vector 6 0",
+            "setParameter meter_scale 3 1",
+            "setParameter import_keep_original 7 0",
+            "setParameter import_center_geometry 7 1",
+            "setParameter import_snap_to_ground 7 0",
+            "setParameter import_adjust_camera 7 1",
+            "setParameter import_adjust_environment 7 1",
+            "setParameter ext 7 1",
+            "endLoad"};
+}
+
+TEST_F(SceneNodesTest, FreshImportOptionsWriteElevenOptionsInOrder) {
+    tnx::DefaultRTModule options;
+    EXPECT_EQ(emitted(options), defaultBlock());
+    // Writing does not change the node.
+    EXPECT_EQ(emitted(options), defaultBlock());
+}
+
+TEST_F(SceneNodesTest, EachSetterChangesOnlyItsOwnOption) {
+    struct Case {
+        void (*set)(tnx::DefaultRTModule&);
+        size_t line;  // index in the block
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](tnx::DefaultRTModule& m) { m.setImportMode(false); }, 1, "setParameter import_mode 7 0"},
+        {[](tnx::DefaultRTModule& m) { m.setMergeGroups(false); }, 2, "setParameter import_merge_groups 7 0"},
+        {[](tnx::DefaultRTModule& m) { m.setMergeObjects(false); }, 3, "setParameter import_merge_objects 7 0"},
+        {[](tnx::DefaultRTModule& m) { m.setUpVector(5); }, 4, "setParameter import_up_vector 6 5"},
+        {[](tnx::DefaultRTModule& m) { m.setMeterScale(39.370079f); }, 5, "setParameter meter_scale 3 39.370079"},
+        {[](tnx::DefaultRTModule& m) { m.setKeepOriginal(true); }, 6, "setParameter import_keep_original 7 1"},
+        {[](tnx::DefaultRTModule& m) { m.setSnapToGround(true); }, 8, "setParameter import_snap_to_ground 7 1"},
+        {[](tnx::DefaultRTModule& m) { m.setAdjustCamera(false); }, 9, "setParameter import_adjust_camera 7 0"},
+        {[](tnx::DefaultRTModule& m) {
+             m.setAdjustEnvironment(true);  // the last call wins
+             m.setAdjustEnvironment(false);
+         },
+         10, "setParameter import_adjust_environment 7 0"},
+        {[](tnx::DefaultRTModule& m) { m.setExt(false); }, 11, "setParameter ext 7 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        tnx::DefaultRTModule options;
+        c.set(options);
+        Calls expected = defaultBlock();
+        expected[c.line] = c.expected;
+        EXPECT_EQ(emitted(options), expected);
+    }
+}
+
+TEST_F(SceneNodesTest, BlockIsClosedEvenWhenRefused) {
+    scene.refuseBlocks = true;
+    tnx::DefaultRTModule options;
+    EXPECT_EQ(emitted(options), defaultBlock());
+}
+
+TEST_F(SceneNodesTest, ReservedOperationsDoNothing) {
+    tnx::DefaultRTModule options;
+    scene.calls.clear();
+    options.reservedNodeOp1();
+    EXPECT_FALSE(options.reservedNodeOp2());
+    EXPECT_TRUE(scene.calls.empty());
+}
+
+}  // namespace
