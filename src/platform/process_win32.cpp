@@ -1,0 +1,33 @@
+// CreateProcessW. Windows keeps no zombies: closing both handles at once
+// leaves the process to run by itself.
+#include "platform/process.h"
+
+#include "platform/text.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace platform {
+
+bool startProcess(const std::string& utf8Path, int64_t* processId) {
+    if (utf8Path.empty())
+        return false;
+    const std::wstring path = utf8ToWide(utf8Path);
+    STARTUPINFOW startup;
+    ZeroMemory(&startup, sizeof(startup));
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process;
+    ZeroMemory(&process, sizeof(process));
+    if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    if (processId)
+        *processId = static_cast<int64_t>(process.dwProcessId);
+    return true;
+}
+
+}  // namespace platform
