@@ -1,0 +1,129 @@
+#include "instance_announcement.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace zelvane_sim {
+
+std::string announcementPath(const std::string& runDir, int64_t processId) {
+    return runDir + "/instance-" + std::to_string(processId) + ".xml";
+}
+
+bool writeAnnouncement(const std::string& runDir, const InstanceInfo& info) {
+    tinyxml2::XMLDocument doc;
+    tinyxml2::XMLElement* root = doc.NewElement("instance");
+    doc.InsertEndChild(root);
+    root->InsertNewChildElement("version_major")->SetText(info.versionMajor);
+    root->InsertNewChildElement("process_id")->SetText(static_cast<int64_t>(info.processId));
+    root->InsertNewChildElement("livelink_port")->SetText(info.livelinkPort);
+    tinyxml2::XMLElement* sets = root->InsertNewChildElement("modelsets");
+    for (const std::string& name : info.modelSets)
+        sets->InsertNewChildElement("modelset")->SetAttribute("name", name.c_str());
+
+    std::string path = announcementPath(runDir, info.processId);
+    std::string temporary = path + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    bool ok = doc.SaveFile(file) == tinyxml2::XML_SUCCESS;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+static bool readNumber(const tinyxml2::XMLElement* parent, const char* name, int64_t low, int64_t high,
+                       int64_t& value) {
+    const tinyxml2::XMLElement* element = parent->FirstChildElement(name);
+    if (element == nullptr || element->QueryInt64Text(&value) != tinyxml2::XML_SUCCESS)
+        return false;
+    return value >= low && value <= high;
+}
+
+bool readAnnouncement(const std::string& path, InstanceInfo& info) {
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
+        return false;
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (root == nullptr || std::strcmp(root->Name(), "instance") != 0)
+        return false;
+    int64_t version = 0, pid = 0, port = 0;
+    if (!readNumber(root, "version_major", 1, 1000, version) || !readNumber(root, "process_id", 1, INT32_MAX, pid) ||
+        !readNumber(root, "livelink_port", 0, 65535, port))
+        return false;
+    info = InstanceInfo();
+    info.versionMajor = static_cast<int>(version);
+    info.processId = pid;
+    info.livelinkPort = static_cast<int>(port);
+    if (const tinyxml2::XMLElement* sets = root->FirstChildElement("modelsets")) {
+        for (const tinyxml2::XMLElement* set = sets->FirstChildElement("modelset"); set;
+             set = set->NextSiblingElement("modelset")) {
+            const char* name = set->Attribute("name");
+            if (name != nullptr)
+                info.modelSets.push_back(name);
+        }
+    }
+    return true;
+}
+
+bool processRunning(int64_t processId) {
+    if (processId <= 0 || processId > INT32_MAX)
+        return false;
+    if (kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM)
+        return false;
+    // A zombie still answers kill(); its state in /proc tells it apart.
+    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
+    if (!stat)
+        return true;
+    std::string line;
+    std::getline(stat, line);
+    size_t paren = line.rfind(')');
+    if (paren != std::string::npos && paren + 2 < line.size())
+        return line[paren + 2] != 'Z' && line[paren + 2] != 'X';
+    return true;
+}
+
+std::vector<InstanceInfo> runningInstances(const std::string& runDir) {
+    std::vector<InstanceInfo> instances;
+    DIR* dir = runDir.empty() ? nullptr : opendir(runDir.c_str());
+    if (dir == nullptr)
+        return instances;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.compare(0, 9, "instance-") != 0 || name.size() < 14 || name.compare(name.size() - 4, 4, ".xml") != 0)
+            continue;
+        InstanceInfo info;
+        if (readAnnouncement(runDir + "/" + name, info) && announcementPath(runDir, info.processId) == runDir + "/" + name &&
+            processRunning(info.processId))
+            instances.push_back(info);
+    }
+    closedir(dir);
+    std::sort(instances.begin(), instances.end(),
+              [](const InstanceInfo& a, const InstanceInfo& b) { return a.processId < b.processId; });
+    return instances;
+}
+
+bool findRunningInstance(const std::string& runDir, int64_t processId, InstanceInfo& info) {
+    if (runDir.empty() || processId <= 0)
+        return false;
+    InstanceInfo found;
+    if (!readAnnouncement(announcementPath(runDir, processId), found) || found.processId != processId ||
+        !processRunning(processId))
+        return false;
+    info = found;
+    return true;
+}
+
+}  // namespace zelvane_sim

@@ -1,0 +1,30 @@
+// TCP on the loopback interface, the only network the stand-in Zelvane uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zelvane_sim {
+
+// 127.0.0.1 for "localhost" and "127.0.0.1"; false for every other host, so a
+// live link never leaves this machine.
+bool resolveLoopbackHost(const char* host, uint32_t& address);
+
+// A connected socket to host:port, or -1 (refused, bad host, port outside
+// 1..65535). timeoutMs bounds the connect and every later send and receive.
+int connectLoopback(const char* host, int port, int timeoutMs);
+
+// A listening socket on 127.0.0.1:port (0 picks a free port), or -1.
+// boundPort receives the port actually bound.
+int listenLoopback(int port, int& boundPort);
+
+// Writes all bytes; false when the peer went away.
+bool sendAll(int fd, const void* data, size_t length);
+
+// Reads until the peer ends its side, up to maxBytes. False on error,
+// timeout or an oversized stream.
+bool receiveAll(int fd, std::string& data, size_t maxBytes);
+
+void closeSocket(int fd);
+
+}  // namespace zelvane_sim

@@ -1,0 +1,165 @@
+#include "standin_server.h"
+
+#include "loopback_socket.h"
+#include "scene_model_sets.h"
+#include "standin_config.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zelvane_sim {
+
+namespace {
+
+constexpr size_t kMaxSceneBytes = size_t(512) << 20;
+constexpr int kReceiveTimeoutMs = 60000;
+
+}  // namespace
+
+StandinOptions optionsFromEnvironment() {
+    StandinOptions options;
+    options.version = intSetting(kVersionVariable, kDefaultVersion, 1, 1000);
+    options.port = intSetting(kPortVariable, 0, 0, 65535);
+    options.announcePort = intSetting(kAnnouncePortVariable, 1, 0, 1) != 0;
+    options.idleSeconds = intSetting(kIdleVariable, kDefaultIdleSeconds, 1, 86400);
+    options.runDir = runDirectory(true);
+    options.scenesDir = textSetting(kScenesVariable);
+    return options;
+}
+
+StandinServer::StandinServer(const StandinOptions& opts) : options(opts) {}
+
+StandinServer::~StandinServer() {
+    if (announced)
+        std::remove(announcementPath(options.runDir, info.processId).c_str());
+    closeSocket(listener);
+}
+
+bool StandinServer::start() {
+    if (options.runDir.empty()) {
+        std::fprintf(stderr, "zelvane_standin: no usable run folder (set %s)\n", kRunDirVariable);
+        return false;
+    }
+    listener = listenLoopback(options.port, boundPort);
+    if (listener < 0) {
+        std::fprintf(stderr, "zelvane_standin: cannot listen on 127.0.0.1:%d\n", options.port);
+        return false;
+    }
+    info.versionMajor = options.version;
+    info.processId = getpid();
+    info.livelinkPort = options.announcePort ? boundPort : 0;
+    if (!announce()) {
+        std::fprintf(stderr, "zelvane_standin: cannot announce in %s\n", options.runDir.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "zelvane_standin: version %d, process %lld, listening on 127.0.0.1:%d\n", options.version,
+                 static_cast<long long>(info.processId), boundPort);
+    return true;
+}
+
+bool StandinServer::announce() {
+    announced = writeAnnouncement(options.runDir, info) || announced;
+    return announced;
+}
+
+void StandinServer::run(const volatile std::sig_atomic_t& stop) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.idleSeconds);
+    while (!stop && Clock::now() < deadline) {
+        pollfd p = {listener, POLLIN, 0};
+        if (poll(&p, 1, 200) != 1)
+            continue;
+        int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            continue;
+        serve(connection, stop);
+        closeSocket(connection);
+        deadline = Clock::now() + std::chrono::seconds(options.idleSeconds);
+    }
+}
+
+bool StandinServer::receiveScene(int connection, std::string& data, const volatile std::sig_atomic_t& stop) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kReceiveTimeoutMs);
+    char buffer[65536];
+    while (!stop) {
+        if (Clock::now() >= deadline)
+            return false;
+        pollfd p = {connection, POLLIN, 0};
+        int ready = poll(&p, 1, 200);
+        if (ready <= 0)
+            continue;
+        ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (data.size() + static_cast<size_t>(n) > kMaxSceneBytes)
+            return false;
+        data.append(buffer, static_cast<size_t>(n));
+        deadline = Clock::now() + std::chrono::milliseconds(kReceiveTimeoutMs);
+    }
+    return false;
+}
+
+bool StandinServer::saveScene(const std::string& data, std::string& path) {
+    char name[64];
+    std::snprintf(name, sizeof name, "scene-%lld-%04d.zvs", static_cast<long long>(info.processId), sceneCount);
+    path = options.scenesDir + "/" + name;
+    std::string temporary = path + ".part";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void StandinServer::serve(int connection, const volatile std::sig_atomic_t& stop) {
+    std::string data;
+    if (!receiveScene(connection, data, stop)) {
+        std::fprintf(stderr, "zelvane_standin: live link broken off\n");
+        return;
+    }
+    if (data.empty()) {
+        sendAll(connection, "ok\n", 3);  // a link that sent nothing: nothing to show
+        return;
+    }
+    ++sceneCount;
+    bool ok = true;
+    if (!options.scenesDir.empty()) {
+        std::string path;
+        if (saveScene(data, path)) {
+            std::fprintf(stderr, "zelvane_standin: saved %s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "zelvane_standin: cannot save the scene in %s\n", options.scenesDir.c_str());
+            ok = false;
+        }
+    }
+    std::vector<std::string> modelSets;
+    std::string error;
+    if (sceneModelSets(data, modelSets, error)) {
+        for (const std::string& name : modelSets)
+            if (std::find(info.modelSets.begin(), info.modelSets.end(), name) == info.modelSets.end())
+                info.modelSets.push_back(name);
+        if (!announce())
+            ok = false;
+    } else {
+        std::fprintf(stderr, "zelvane_standin: unreadable scene: %s\n", error.c_str());
+        ok = false;
+    }
+    sendAll(connection, ok ? "ok\n" : "error\n", ok ? 3 : 6);
+}
+
+}  // namespace zelvane_sim
