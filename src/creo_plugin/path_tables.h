@@ -1,0 +1,23 @@
+// The plug-in's tables keyed by component path, all ordered by
+// ComponentPathOrder (iteration: shallow paths first, then by ids).
+#pragma once
+
+#include "component_path_order.h"
+#include "placement_matrix.h"
+#include "toolkit/pro_types.h"
+
+#include <map>
+#include <vector>
+
+// The version stamp of each visited component's model as the last walk saw
+// it; only stored and compared with ProVerstampEqual. A new entry holds null.
+typedef std::map<ComponentPath, ProVerstamp, ComponentPathOrder> VerstampCache;
+
+// The action record a simplified-representation item carries, copied whole
+// from the host's item; only `actionType` is read (1 inverts the level's
+// default, 3 excludes, anything else includes). A new entry is all zero.
+typedef ProSimprepAction SimprepItemAction;
+typedef std::map<ComponentPath, SimprepItemAction, ComponentPathOrder> SimprepItemMap;
+
+// Per-frame placements of each animated component, in frame-file order.
+typedef std::map<ComponentPath, std::vector<PlacementMatrix>, ComponentPathOrder> AnimationMap;
