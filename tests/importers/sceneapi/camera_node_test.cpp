@@ -1,7 +1,9 @@
 // The camera node: the statements of its block in order, the projection
 // branches and the captured environment shader used as reflection map.
 #include "LightCamera.h"
+#include "memory_scene.h"
 #include "recording_scene.h"
+#include "scene_reader.h"
 #include "tnxSceneapi_oo.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,73 @@ TEST_F(CameraNodeTest, SettersStoreFloatsAsGiven) {
     EXPECT_EQ(calls[2], "setParameter fov 3 30.5");
     // The float is widened, not re-rounded to a decimal.
     EXPECT_EQ(calls[10], "setParameter position 5 0.10000000149011612 -3 1000000");
+}
+
+// The camera as the plug-in writes it: inside the model's group, with
+// indentation on.
+class CameraBytesTest : public ::testing::Test {
+protected:
+    client_fakes::MemoryScene source;
+    tnx::tnxSceneapi_oo client{source};
+
+    std::string writeInGroup(tnx::LightCamera& camera) {
+        source.mark();
+        client.sceneInterface()->setWriteOptions(2);
+        client.beginGroup("model");
+        client.addNode(&camera);
+        client.endGroup();
+        return source.since();
+    }
+};
+
+TEST_F(CameraBytesTest, OrthographicCameraBlockBytes) {
+    tnx::LightCamera camera("Current Creo camera");
+    camera.setPosition(0, 0, 2000);
+    camera.setFov(55);
+    const double m[16] = {0, 0.5, 0, 0, -0.5, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1};
+    camera.setCameraMatrix(m);
+    camera.setProjection(tnx::LightCamera::kOrthographic);
+    EXPECT_EQ(writeInGroup(camera),
+              "\ngroup \"model\" {\n"
+              " \n camera \"Current Creo camera\" {\n"
+              "  projection \"orthographic\"\n"
+              "  window 0 0 0 0\n"
+              "  reflection map   \"tnx_envmap\" {\n"
+              "   \"texture\" \"startup.hdr\",\n"
+              "   \"format\" 3,\n"
+              "   \"radius\" 25,\n"
+              "  }\n"
+              "  position 0 0 2000\n"
+              "  direction 0 0 -1\n"
+              "  up 0 1 0\n"
+              "  transform 0 0.5 0 0 -0.5 0 0 0 0 0 0.5 0 0 0 0 1\n"
+              " }\n"
+              "}\n");
+}
+
+TEST_F(CameraBytesTest, PerspectiveCameraReadsBack) {
+    tnx::LightCamera camera("persp");
+    camera.setFov(42.5f);
+    camera.setUp(0, 0, 1);
+    const std::string bytes = writeInGroup(camera);
+    const scenereader::Scene scene = scenereader::parseBytes(bytes);
+    const scenereader::Node* node = scene.find("camera", "persp");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->param("projection").asString(), "perspective");
+    EXPECT_FLOAT_EQ(node->param("fov").asFloat(), 42.5f);
+    EXPECT_FALSE(node->hasParam("window"));
+    EXPECT_FALSE(node->hasTransform());
+    const scenereader::Node& map = node->param("reflection map").shaderNode();
+    EXPECT_EQ(map.type, "tnx_envmap");
+    EXPECT_EQ(map.param("texture").asString(), "startup.hdr");
+    EXPECT_EQ(map.param("format").asInt(), 3);
+    EXPECT_FLOAT_EQ(map.param("radius").asFloat(), 25.0f);
+    EXPECT_EQ(node->param("position").doubles(), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(node->param("direction").doubles(), (std::vector<double>{0, 0, -1}));
+    EXPECT_EQ(node->param("up").doubles(), (std::vector<double>{0, 0, 1}));
+    // The reflection map lies between the projection and the position.
+    EXPECT_LT(node->findParam("fov")->seq, node->findParam("reflection map")->seq);
+    EXPECT_LT(node->findParam("reflection map")->seq, node->findParam("position")->seq);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The import-options node: the load block it writes, option by option, in
 // the order the importer reads them.
 #include "DefaultRTModule.h"
+#include "memory_scene.h"
 #include "recording_scene.h"
+#include "scene_reader.h"
 #include "tnxSceneapi_oo.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,65 @@ TEST_F(SceneNodesTest, ReservedOperationsDoNothing) {
     options.reservedNodeOp1();
     EXPECT_FALSE(options.reservedNodeOp2());
     EXPECT_TRUE(scene.calls.empty());
+}
+
+TEST(ImportOptionsBytes, FreshNodeRightAfterTheVersion) {
+    client_fakes::MemoryScene source;
+    tnx::tnxSceneapi_oo client(source);
+    source.mark();
+    tnx::DefaultRTModule options;
+    client.addNode(&options);
+    // At the top of the file parameters are quoted and end in a comma.
+    EXPECT_EQ(source.since(),
+              "load \"tnxrtopt.so\" {\n"
+              "\"import_mode\" on,\n"
+              "\"import_merge_groups\" on,\n"
+              "\"import_merge_objects\" on,\n"
+              "\"import_up_vector\" 0,\n"
+              "\"meter_scale\" 1,\n"
+              "\"import_keep_original\" off,\n"
+              "\"import_center_geometry\" on,\n"
+              "\"import_snap_to_ground\" off,\n"
+              "\"import_adjust_camera\" on,\n"
+              "\"import_adjust_environment\" on,\n"
+              "\"ext\" on,\n"
+              "}\n");
+}
+
+TEST(ImportOptionsBytes, ExportValuesReadBack) {
+    client_fakes::MemoryScene source;
+    tnx::tnxSceneapi_oo client(source);
+    tnx::DefaultRTModule options;
+    options.setMergeGroups(false);
+    options.setMergeObjects(false);
+    options.setUpVector(2);
+    options.setMeterScale(39.370079f);
+    options.setKeepOriginal(true);
+    options.setSnapToGround(true);
+    options.setExt(false);
+    client.addNode(&options);
+
+    const scenereader::Scene scene = scenereader::parseBytes(source.bytes());
+    const scenereader::Node& load = scene.root().child("load");
+    EXPECT_EQ(load.name, "tnxrtopt.so");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"import_mode", "on"},           {"import_merge_groups", "off"},    {"import_merge_objects", "off"},
+        {"import_up_vector", "2"},       {"meter_scale", "39.3701"},      {"import_keep_original", "on"},
+        {"import_center_geometry", "on"}, {"import_snap_to_ground", "on"},  {"import_adjust_camera", "on"},
+        {"import_adjust_environment", "on"}, {"ext", "off"}};
+    ASSERT_EQ(load.params.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const scenereader::Param& param = load.params[i];
+        SCOPED_TRACE(param.name);
+        EXPECT_EQ(param.name, expected[i].first);
+        const std::string& value = expected[i].second;
+        if (value == "on" || value == "off") {
+            EXPECT_EQ(param.value.type, scenereader::ValueType::Bool);
+            EXPECT_EQ(param.value.asBool(), value == "on");
+        } else {
+            EXPECT_FLOAT_EQ(param.value.asFloat(), std::stof(value));
+        }
+    }
 }
 
 }  // namespace
