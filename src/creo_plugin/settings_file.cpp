@@ -1,5 +1,7 @@
 #include "settings_file.h"
 
+#include "creo_plugin.h"
+
 #include "platform/text.h"
 
 #include <tinyxml2.h>
@@ -142,4 +144,14 @@ bool writeSettingsFile(const std::string& fileName, const PluginSettings& settin
         return false;
     }
     return true;
+}
+
+void loadSettings(CreoPlugin& plugin)
+{
+    readSettingsFile(settingsFileName(), plugin.pluginSettings);
+}
+
+void saveSettings(CreoPlugin& plugin)
+{
+    writeSettingsFile(settingsFileName(), plugin.pluginSettings);
 }

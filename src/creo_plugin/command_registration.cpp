@@ -1,0 +1,76 @@
+#include "commands.h"
+
+#include "creo_plugin.h"
+#include "message_file.h"
+#include "toolkit/pro_toolkit.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kCommandVersion = 8;
+constexpr int kCommandPriority = 2;
+
+std::string commandName(const char* pattern)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, kCommandVersion);
+    return name;
+}
+
+void addCommand(const std::string& name, ProCmdAction action, ProCmdId& id)
+{
+    ProCmdActionAdd(name.c_str(), action, kCommandPriority, commandAlwaysAvailable, PRO_B_TRUE, PRO_B_FALSE, &id);
+}
+
+void designate(ProCmdId id, const char* label, const char* help, const char* description)
+{
+    ProCmdDesignate(id, label, help, description, ZV_MESSAGE_FILE);
+}
+
+}  // namespace
+
+ProCmdAccessState commandAlwaysAvailable(ProCmdAccessMode)
+{
+    return PRO_CMD_ACCESS_AVAILABLE;
+}
+
+void showSelectionModeIcons(CreoPlugin& plugin)
+{
+    const bool manual = plugin.pluginSettings.selectionMode == 1;
+    ProCmdIconSet(plugin.manualSelectionCommandId, manual ? "zv_update_checked.png" : "zv_update_unchecked.png");
+    ProCmdIconSet(plugin.automaticSelectionCommandId, manual ? "zv_update_unchecked.png" : "zv_update_checked.png");
+}
+
+void registerCommands(CreoPlugin& plugin)
+{
+    addCommand(commandName("ZV%d_Manual_Selection"), onManualSelectionCommand, plugin.manualSelectionCommandId);
+    designate(plugin.manualSelectionCommandId, "zelvanePluginSettingsManual", "zelvanePluginSettingsManualHelp",
+              "zelvanePluginSettingsManualHelp");
+    addCommand(commandName("ZV%d_Automatic_Selection"), onAutomaticSelectionCommand,
+               plugin.automaticSelectionCommandId);
+    designate(plugin.automaticSelectionCommandId, "zelvanePluginSettingsAutomatic",
+              "zelvanePluginSettingsAutomaticHelp", "zelvanePluginSettingsAutomaticHelp");
+    showSelectionModeIcons(plugin);
+
+    const std::string settingsName = commandName("ZV%d_Plugin_Settings");
+    const std::string renderName = commandName("ZV%d_Plugin_Render");
+    const std::string exportName = commandName("ZV%d_Plugin_Export");
+    const std::string updateName = commandName("ZV%d_Plugin_Update");
+
+    addCommand(settingsName, onSettingsCommand, plugin.settingsCommandId);
+    ProCmdIconSet(plugin.settingsCommandId, "zv_settings.png");
+    addCommand(renderName, onRenderCommand, plugin.renderCommandId);
+    ProCmdIconSet(plugin.renderCommandId, "zv_render.png");
+    addCommand(exportName, onExportCommand, plugin.exportCommandId);
+    ProCmdIconSet(plugin.exportCommandId, "zv_export.png");
+    addCommand(updateName, onUpdateCommand, plugin.updateCommandId);
+    ProCmdIconSet(plugin.updateCommandId, "zv_update.png");
+
+    designate(plugin.settingsCommandId, "zelvanePluginSettings", "zelvanePluginSettingsHelp",
+              "Zelvane Plugin Settings");
+    designate(plugin.renderCommandId, "zelvanePluginRender", "zelvanePluginRenderHelp", "Zelvane Plugin Render");
+    designate(plugin.exportCommandId, "zelvanePluginExport", "zelvanePluginExportHelp", "Zelvane Plugin Export");
+    designate(plugin.updateCommandId, "zelvanePluginUpdate", "zelvanePluginUpdateHelp", "Zelvane Plugin Update");
+}

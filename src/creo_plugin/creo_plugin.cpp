@@ -1,0 +1,69 @@
+#include "creo_plugin.h"
+
+#include "commands.h"
+#include "settings_file.h"
+
+CreoPlugin* ThePlugin = nullptr;
+
+CreoPlugin::CreoPlugin()
+{
+    // Containers start empty and the settings at their defaults (member
+    // initialisers); the settings file then overrides what it holds.
+    loadSettings(*this);
+    previousQuality = pluginSettings.tessellationQuality;
+}
+
+void CreoPlugin::restoreTessellationQuality()
+{
+    pluginSettings.tessellationQuality = previousQuality;
+}
+
+void CreoPlugin::setFraPath(const wchar_t* path)
+{
+    pluginSettings.fraPath = path ? path : L"";
+}
+
+void CreoPlugin::setIncludeNURBS(bool value)
+{
+    pluginSettings.includeNURBS = value;
+}
+
+void CreoPlugin::setSelectionMode(bool manual)
+{
+    pluginSettings.selectionMode = manual ? 1 : 0;
+    showSelectionModeIcons(*this);
+}
+
+void CreoPlugin::setPromptForMechanism(bool value)
+{
+    pluginSettings.promptForMechanism = value;
+}
+
+void CreoPlugin::setSeparateMaterials(bool value)
+{
+    pluginSettings.separateMaterials = value;
+}
+
+void CreoPlugin::setTessellationQuality(float value)
+{
+    previousQuality = pluginSettings.tessellationQuality;
+    pluginSettings.tessellationQuality = static_cast<double>(value);
+}
+
+void CreoPlugin::setUpAxis(int value)
+{
+    pluginSettings.upAxis = value;
+}
+
+void CreoPlugin::setUseAssemblyMaterials(bool value)
+{
+    pluginSettings.useAssemblyMaterials = value;
+}
+
+CreoPlugin& currentPlugin()
+{
+    if (!ThePlugin) {
+        ThePlugin = new CreoPlugin();
+    }
+    return *ThePlugin;
+}

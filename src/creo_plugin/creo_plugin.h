@@ -1,0 +1,71 @@
+// The plug-in's single object: settings, scratch buffers, command ids, the
+// tables that live from one request to the next, and the per-request values
+// the export layers read. Reached through ThePlugin.
+#pragma once
+
+#include "mesh_buffers.h"
+#include "path_tables.h"
+#include "plugin_settings.h"
+#include "toolkit/pro_types.h"
+#include "trim_buffers.h"
+
+#include <cstdint>
+
+namespace tnx {
+class tnxSceneapi_oo;
+}
+
+class CreoPlugin {
+public:
+    // Sets the defaults, then loads the settings file over them. Registers no
+    // commands (initializePlugin does that once per load).
+    CreoPlugin();
+    CreoPlugin(const CreoPlugin&) = delete;
+    CreoPlugin& operator=(const CreoPlugin&) = delete;
+
+    int selectionCount() const { return selectedCount; }
+    tnx::tnxSceneapi_oo* sceneClient() const { return requestClient; }
+    ProSelection* selection() const { return selectedItems; }
+    PluginSettings settings() const { return pluginSettings; }
+    bool isUpdating() const { return updating; }
+    bool isManualSelection() const { return pluginSettings.selectionMode == 1; }
+
+    void restoreTessellationQuality();
+    void setFraPath(const wchar_t* path);  // null or empty empties it
+    void setIncludeNURBS(bool value);
+    // Sets the mode and shows it on the two selection commands' icons; saves nothing.
+    void setSelectionMode(bool manual);
+    void setPromptForMechanism(bool value);
+    void setSeparateMaterials(bool value);
+    // Remembers the current quality as the previous one first.
+    void setTessellationQuality(float value);
+    void setUpAxis(int value);
+    void setUseAssemblyMaterials(bool value);
+
+    MeshBuffers meshBuffers;
+    TrimBuffers trimBuffers;
+    ProCmdId renderCommandId = 0;
+    ProCmdId exportCommandId = 0;
+    ProCmdId settingsCommandId = 0;
+    ProCmdId updateCommandId = 0;
+    ProCmdId manualSelectionCommandId = 0;
+    ProCmdId automaticSelectionCommandId = 0;
+    VerstampCache verstampCache;
+    tnx::tnxSceneapi_oo* requestClient = nullptr;  // the running request's client; null between requests
+    double previousQuality = 0.2;
+    AnimationMap animationMap;
+    int32_t frameCount = 0;
+    bool updating = false;
+    ProSelection* selectedItems = nullptr;  // the host's array; never freed here
+    int32_t selectedCount = 0;
+    int32_t frameRate = 25;
+    float unitFactor = 1.0f;
+    PluginSettings pluginSettings;
+};
+
+// The one plug-in object; null before initializePlugin and after terminatePlugin.
+extern CreoPlugin* ThePlugin;
+
+// ThePlugin, created first when it is null (for entries the host calls
+// outside initializePlugin's lifetime).
+CreoPlugin& currentPlugin();

@@ -1,0 +1,24 @@
+#include "commands.h"
+
+#include "creo_plugin.h"
+#include "host_entry_guard.h"
+#include "requests.h"
+#include "settings_dialog.h"
+
+int onSettingsCommand(ProCmdId, ProAppData)
+{
+    guardHostEntry("Settings", [] { showSettingsDialog(currentPlugin()); });
+    return 0;
+}
+
+int onRenderCommand(ProCmdId, ProAppData)
+{
+    guardHostEntry("Render", [] { renderViaLiveLink(currentPlugin()); });
+    return 0;
+}
+
+int onUpdateCommand(ProCmdId, ProAppData)
+{
+    guardHostEntry("Update", [] { updateViaLiveLink(currentPlugin()); });
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "commands.h"
+
+#include "creo_plugin.h"
+#include "host_entry_guard.h"
+#include "settings_file.h"
+#include "toolkit/pro_toolkit.h"
+
+namespace {
+
+// Sets the mode, shows it, saves it, and then marks the picked command with
+// the plain check icons.
+void switchSelectionMode(bool manual)
+{
+    CreoPlugin& plugin = currentPlugin();
+    plugin.pluginSettings.selectionMode = manual ? 1 : 0;
+    showSelectionModeIcons(plugin);
+    saveSettings(plugin);
+    ProCmdIconSet(plugin.manualSelectionCommandId, manual ? "checked.png" : "unchecked.png");
+    ProCmdIconSet(plugin.automaticSelectionCommandId, manual ? "unchecked.png" : "checked.png");
+}
+
+}  // namespace
+
+int onManualSelectionCommand(ProCmdId, ProAppData)
+{
+    guardHostEntry("Manual selection", [] { switchSelectionMode(true); });
+    return 0;
+}
+
+int onAutomaticSelectionCommand(ProCmdId, ProAppData)
+{
+    guardHostEntry("Automatic selection", [] { switchSelectionMode(false); });
+    return 0;
+}
