@@ -1,0 +1,238 @@
+// The log keeps process-wide state (its open file and its first time stamp)
+// that nothing resets, so every case runs in a forked child process of its
+// own and the parent checks what the child left in the log file.
+#include "FILELog.h"
+
+#include "install_registry_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using R = InstallRegistry;
+
+uint32_t fakeTick = 0;
+uint32_t fakeTickCount() { return fakeTick; }
+bool fakeLocalTime(std::string& text) {
+    text = "12:34:56";
+    return true;
+}
+bool failingLocalTime(std::string&) { return false; }
+
+// Runs body in a child process; its standard error goes to stderrFile when
+// one is given. Returns the child's exit code, -1 when it did not exit.
+int runInChild(const std::function<void()>& body, const std::string& stderrFile = "") {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!stderrFile.empty()) {
+            const int fd = open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
+            close(fd);
+        }
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = registry_.install(R::kCurrentUser, 9, "nine");
+        logFile_ = home_ + "/resources/sceneapi.log";
+    }
+
+    InstallRegistry registry_;
+    std::string home_;
+    std::string logFile_;
+};
+
+TEST_F(LogTest, RecordLineFormat) {
+    ASSERT_EQ(runInChild([] {
+                  tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
+                  fakeTick = 5000;
+                  if (!tnx::openLogFile())
+                      _exit(2);
+                  tnx::FILELog().startRecord(tnx::logWARNING, "C:\\src\\scene\\live_loader.cpp",
+                                             42)
+                      << "NO shared handle";
+                  tnx::FILELog().startRecord(tnx::logINFO, "src/scene/unix.cpp", 7) << 1.5 << 'x';
+                  tnx::FILELog().startRecord(tnx::logDEBUG4, "plain.cpp", 1) << "";
+                  tnx::FILELog().startRecord(tnx::logERROR, "mixed/dir\\name.h", 0) << "a b";
+              }),
+              0);
+    EXPECT_EQ(readFile(logFile_),
+              "live_loader.cpp:42 - 12:34:56.000 WARNING:  NO shared handle\n"
+              "unix.cpp:7 - 12:34:56.000 INFO:  1.5x\n"
+              "plain.cpp:1 - 12:34:56.000 DEBUG4:  \n"
+              "name.h:0 - 12:34:56.000 ERROR:  a b\n");
+}
+
+TEST_F(LogTest, EveryLevelUpToDebug4IsWrittenAndNoneNever) {
+    static int built;
+    built = 0;
+    const auto message = [] {
+        ++built;
+        return "m";
+    };
+    ASSERT_EQ(runInChild([&] {
+                  tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
+                  for (int level = tnx::logERROR; level <= tnx::logNONE; ++level)
+                      FILE_LOG(static_cast<tnx::LogLevel>(level)) << message();
+                  // The NONE record's message was not even built.
+                  _exit(built == 8 ? 0 : 10 + built);
+              }),
+              0);
+    const std::string log = readFile(logFile_);
+    const char* const names[] = {"ERROR",  "WARNING", "INFO",   "DEBUG",
+                                 "DEBUG1", "DEBUG2",  "DEBUG3", "DEBUG4"};
+    std::istringstream lines(log);
+    std::string line;
+    int count = 0;
+    for (const char* name : names) {
+        ASSERT_TRUE(std::getline(lines, line)) << name;
+        EXPECT_EQ(line.substr(0, 13), "log_test.cpp:");
+        EXPECT_NE(line.find(std::string(" - 12:34:56.000 ") + name + ":  m"), std::string::npos)
+            << line;
+        ++count;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+    EXPECT_EQ(count, 8);
+    EXPECT_EQ(tnx::levelName(tnx::logNONE), std::string("NONE"));
+}
+
+TEST_F(LogTest, MillisecondsCountFromTheFirstTimeStamp) {
+    ASSERT_EQ(runInChild([] {
+                  tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
+                  fakeTick = 0xFFFFFF00u;  // shortly before the count wraps
+                  FILE_LOG(tnx::logINFO) << "first";
+                  fakeTick += 1234;
+                  FILE_LOG(tnx::logINFO) << "later";
+                  fakeTick += 766;
+                  FILE_LOG(tnx::logINFO) << "two seconds";
+              }),
+              0);
+    const std::string log = readFile(logFile_);
+    EXPECT_NE(log.find("12:34:56.000 INFO:  first\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("12:34:56.234 INFO:  later\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("12:34:56.000 INFO:  two seconds\n"), std::string::npos) << log;
+}
+
+TEST_F(LogTest, TimeThatCannotBeFormattedIsReported) {
+    ASSERT_EQ(runInChild([] {
+                  tnx::setLogClock({&fakeTickCount, &failingLocalTime});
+                  tnx::FILELog().startRecord(tnx::logINFO, "x.cpp", 3) << "m";
+              }),
+              0);
+    EXPECT_EQ(readFile(logFile_), "x.cpp:3 - Error in NowTime() INFO:  m\n");
+}
+
+TEST_F(LogTest, SystemClockGivesTheTimeOfDay) {
+    ASSERT_EQ(runInChild([] { tnx::FILELog().startRecord(tnx::logINFO, "x.cpp", 3) << "m"; }), 0);
+    const std::string log = readFile(logFile_);
+    ASSERT_EQ(log.size(), std::string("x.cpp:3 - 00:00:00.000 INFO:  m\n").size()) << log;
+    for (size_t i : {10u, 11u, 13u, 14u, 16u, 17u, 19u, 20u, 21u})
+        EXPECT_TRUE(log[i] >= '0' && log[i] <= '9') << log;
+    EXPECT_EQ(log.substr(0, 10), "x.cpp:3 - ");
+    EXPECT_EQ(log.substr(22), " INFO:  m\n");
+}
+
+TEST_F(LogTest, FileOfTwentyMebibytesIsEmptiedSmallerOneAppendedTo) {
+    struct Case {
+        uint64_t size;
+        bool emptied;
+    } const cases[] = {{20971520u, true}, {20971519u, false}, {20971521u, true}, {0u, false}};
+    const std::string record = "x.cpp:1 - 12:34:56.000 INFO:  next\n";
+    for (const Case& c : cases) {
+        // Sparse: big in size, nothing on disk.
+        { std::ofstream(logFile_, std::ios::trunc) << ""; }
+        ASSERT_EQ(truncate(logFile_.c_str(), static_cast<off_t>(c.size)), 0);
+        ASSERT_EQ(runInChild([] {
+                      tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
+                      tnx::FILELog().startRecord(tnx::logINFO, "x.cpp", 1) << "next";
+                  }),
+                  0);
+        const uint64_t expected = (c.emptied ? 0 : c.size) + record.size();
+        EXPECT_EQ(std::filesystem::file_size(logFile_), expected) << c.size;
+        std::ifstream in(logFile_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(expected - record.size()));
+        std::string tail(record.size(), '\0');
+        in.read(&tail[0], static_cast<std::streamsize>(tail.size()));
+        EXPECT_EQ(tail, record) << c.size;
+    }
+}
+
+TEST_F(LogTest, NoInstallationMeansNoLogUntilOneAppears) {
+    const std::string registryFile = registry_.file();
+    ASSERT_EQ(runInChild([&] {
+                  tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
+                  unsetenv(platform::kRegistryFileVariable);
+                  int built = 0;
+                  FILE_LOG(tnx::logERROR) << ++built;
+                  if (built != 0 || tnx::openLogFile())
+                      _exit(11);
+                  // Closed, each statement looks again and finds it now.
+                  setenv(platform::kRegistryFileVariable, registryFile.c_str(), 1);
+                  FILE_LOG(tnx::logERROR) << "found";
+                  // Once open, the registry is not consulted again.
+                  unsetenv(platform::kRegistryFileVariable);
+                  FILE_LOG(tnx::logERROR) << "still open";
+              }),
+              0);
+    const std::string log = readFile(logFile_);
+    EXPECT_EQ(log.find("ERROR:  1"), std::string::npos);
+    EXPECT_NE(log.find("ERROR:  found\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR:  still open\n"), std::string::npos) << log;
+}
+
+TEST_F(LogTest, OnlyVersionsFiveToTwentyCount) {
+    InstallRegistry other;
+    const std::string home = other.install(R::kCurrentUser, 21, "twentyone");
+    other.install(R::kCurrentUser, 4, "four");
+    ASSERT_EQ(runInChild([] {
+                  FILE_LOG(tnx::logERROR) << "nowhere";
+                  _exit(tnx::openLogFile() ? 1 : 0);
+              }),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(home + "/resources/sceneapi.log"));
+}
+
+TEST_F(LogTest, FileThatDoesNotOpenIsReportedAtEachAttempt) {
+    std::filesystem::create_directory(logFile_);  // a folder in the log file's place
+    const std::string errors = registry_.dir() + "/stderr.txt";
+    ASSERT_EQ(runInChild(
+                  [] {
+                      FILE_LOG(tnx::logERROR) << "one";
+                      FILE_LOG(tnx::logERROR) << "two";
+                      _exit(tnx::openLogFile() ? 1 : 0);
+                  },
+                  errors),
+              0);
+    const std::string text = readFile(errors);
+    const std::string attempt = "could not open log file:\nopening log: Is a directory\n";
+    EXPECT_EQ(text, attempt + attempt + attempt);
+}
+
+}  // namespace
