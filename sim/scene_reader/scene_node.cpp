@@ -1,6 +1,7 @@
 // Queries on the nodes of a read scene.
 #include "scene_reader.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace scenereader {
@@ -28,8 +29,9 @@ std::optional<unsigned> unsignedStatement(const Node& node, const char* name) {
     const Param* param = lastBare(node, name);
     if (!param) return std::nullopt;
     const Value& value = param->value;
-    if (value.type != ValueType::Numbers || value.numbers.size() != 1 || value.numbers[0] < 0 ||
-        value.numbers[0] > 4294967295.0 || value.numbers[0] != static_cast<double>(static_cast<unsigned long long>(value.numbers[0]))) {
+    // Range first: casting an out-of-range or NaN double is undefined.
+    if (value.type != ValueType::Numbers || value.numbers.size() != 1 ||
+        !(value.numbers[0] >= 0 && value.numbers[0] <= 4294967295.0) || value.numbers[0] != std::floor(value.numbers[0])) {
         throw QueryError(std::string("\"") + name + "\" of " + node.kind + " \"" + node.name + "\" is not an unsigned number");
     }
     return static_cast<unsigned>(value.numbers[0]);

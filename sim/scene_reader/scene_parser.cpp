@@ -7,6 +7,7 @@
 #include "scene_reader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -350,7 +351,9 @@ private:
             size_t at = pos_;
             double number = 0;
             std::string word = readWord();
-            if (!parseNumber(word, number) || number != static_cast<double>(static_cast<int>(number))) {
+            // Range first: casting an out-of-range double to int is undefined.
+            if (!parseNumber(word, number) || !(number >= -2147483648.0 && number <= 2147483647.0) ||
+                number != std::floor(number)) {
                 failAt("expected a shader name or id after #define shader", at);
             }
             block.shaderId = static_cast<int>(number);
@@ -478,6 +481,7 @@ private:
         Token token;
         Value& value = token.value;
         if (atString()) {
+            size_t at = pos_;
             std::string text = readString();
             skipBlanks();
             if (peek() == '{' && !atEnd()) {
@@ -485,7 +489,7 @@ private:
                 auto shader = std::make_shared<Node>();
                 shader->kind = "shader";
                 shader->type = std::move(text);
-                shader->offset = pos_;
+                shader->offset = at;
                 parseBody(*shader, true);
                 value.type = ValueType::Shader;
                 value.shader = std::move(shader);

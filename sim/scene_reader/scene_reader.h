@@ -9,6 +9,11 @@
 // quoted: "name" value,), text and binary array blocks, indentation on or
 // off, and captured shader text written back inline. Malformed input raises
 // ParseError; the reader never reads outside the given bytes.
+//
+// A bare name may hold blanks ("reflection map", "set transform"): it ends
+// at the first word that reads as a value (a number, nan or inf, a quoted or
+// hex text, "[", or on/off ending the line). A bare statement that begins
+// with a block keyword and ends its line with "{" is a block.
 #pragma once
 
 #include <array>

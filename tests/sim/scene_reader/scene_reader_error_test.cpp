@@ -15,12 +15,30 @@ using scenereader::parseBytes;
 
 namespace {
 
+// Reads the statements every node offers; damaged values may only raise
+// QueryError.
+void queryAll(const scenereader::Node& node) {
+    try {
+        node.flags();
+    } catch (const scenereader::QueryError&) {
+    }
+    try {
+        node.id();
+    } catch (const scenereader::QueryError&) {
+    }
+    try {
+        if (node.hasTransform()) node.transform();
+    } catch (const scenereader::QueryError&) {
+    }
+    for (const scenereader::Node& child : node.children) queryAll(child);
+}
+
 // Parses exactly the given bytes from a heap buffer of that size, so that the
 // address sanitizer sees any read past the end.
 void parseExact(const std::string& bytes) {
     std::unique_ptr<char[]> exact(new char[bytes.size()]);
     if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
-    parseBytes(exact.get(), bytes.size());
+    queryAll(parseBytes(exact.get(), bytes.size()).root());
 }
 
 struct BadCase {
@@ -59,6 +77,8 @@ TEST(SceneReaderErrors, MalformedInputNamesLineAndOffset) {
         {"control byte", std::string("group \"g\" {\n \x01\n}\n"), 2, 13},
         {"shader id without number", "geometry \"g\" {\n\"s\" ! x,\n}\n", 2, 21},
         {"define shader without brace", "#define shader 3 tnx_x\n", 1, 15},
+        {"shader id out of range", "#define shader 1e99 tnx_x {\n}\n", 1, 15},
+        {"shader id not a number", "#define shader nan tnx_x {\n}\n", 1, 15},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -108,13 +128,15 @@ std::string richScene() {
         "    \"l\" ! 3,\n   }   \n  }\n }\n"
         " animation \"fbx_animation\"  \"o\" {\n  \"matrices\" [\n   1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ],\n"
         "  \"timestamps\" [\n   \x01\x02\x03i" + le32(1) + le32(0) + " ],\n }\n"
-        " transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n}\n";
+        " transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+        " #define shader 3 tnx_plastic {\n }\n id 2\n}\n";
     return s;
 }
 
 TEST(SceneReaderErrors, EveryPrefixParsesOrFailsCleanly) {
     std::string scene = richScene();
     ASSERT_NO_THROW(parseBytes(scene));
+    EXPECT_EQ(parseBytes(scene).findGroup("A\n")->id(), 2u);
     for (size_t n = 0; n < scene.size(); ++n) {
         try {
             parseExact(scene.substr(0, n));

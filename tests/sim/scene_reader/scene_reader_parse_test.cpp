@@ -455,6 +455,14 @@ TEST(SceneReaderParse, ValueAccessorsRefuseOtherTypes) {
     EXPECT_THROW(g.param("a").shaderNode(), QueryError);
     EXPECT_THROW(g.param("a").texts(), QueryError);
     EXPECT_EQ(g.param("a").ints(), (std::vector<int>{1, 2}));
+
+    Scene bad = parseBytes("group \"b\" {\n flags nan\n id 4294967296\n transform 1 2\n f 0.5\n big 3e9\n}\n");
+    const Node& b = *bad.findGroup("b");
+    EXPECT_THROW(b.flags(), QueryError);
+    EXPECT_THROW(b.id(), QueryError);
+    EXPECT_THROW(b.transform(), QueryError);
+    EXPECT_THROW(b.param("big").asInt(), QueryError);
+    EXPECT_THROW(b.param("f").ints(), QueryError);
 }
 
 }  // namespace
