@@ -107,12 +107,18 @@ Log<OutputPolicy>::~Log() {
     }
 }
 
+// Swallows a finished record's stream, so that FILE_LOG is one expression.
+struct LogVoidify {
+    void operator&(std::ostream&) {}
+};
+
 }  // namespace tnx
 
 // One logging statement; the message after it is streamed only when the
-// level is admitted and the log is open.
-#define FILE_LOG(level)                                      \
-    if ((level) > ::tnx::FILELog::reportingLevel()) {        \
-    } else if (!::tnx::openLogFile()) {                      \
-    } else                                                   \
-        ::tnx::FILELog().startRecord((level), __FILE__, __LINE__)
+// level is admitted and the log is open. Being an expression rather than an
+// if-else, it is safe inside an unbraced if. The record is written when the
+// statement ends.
+#define FILE_LOG(level)                                                        \
+    (((level) > ::tnx::FILELog::reportingLevel()) || !::tnx::openLogFile())    \
+        ? (void)0                                                              \
+        : ::tnx::LogVoidify() & ::tnx::FILELog().startRecord((level), __FILE__, __LINE__)

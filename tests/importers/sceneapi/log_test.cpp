@@ -100,7 +100,8 @@ TEST_F(LogTest, EveryLevelUpToDebug4IsWrittenAndNoneNever) {
     ASSERT_EQ(runInChild([&] {
                   tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
                   for (int level = tnx::logERROR; level <= tnx::logNONE; ++level)
-                      FILE_LOG(static_cast<tnx::LogLevel>(level)) << message();
+                      if (level >= 0)  // an if around the statement must not warn
+                          FILE_LOG(static_cast<tnx::LogLevel>(level)) << message();
                   // The NONE record's message was not even built.
                   _exit(built == 8 ? 0 : 10 + built);
               }),
