@@ -1,0 +1,244 @@
+// The live link end to end: the live-link source finds the stand-in Zelvane
+// through a registry file, loads its live library by path, starts the
+// stand-in and polls for it, streams a scene that the stand-in saves and
+// reads back, and on the next connection finds the model set it shows.
+#include "RepeatLinkFactory.h"
+
+#include "DefaultRTModule.h"
+#include "LightFileFactory.h"
+#include "loopback_socket.h"
+#include "platform/process.h"
+#include "scene_reader.h"
+#include "standin_fixture.h"
+#include "tnxSceneapi_oo.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using standintest::StandinTest;
+using standintest::waitFor;
+
+// Polls often, so the tests wait for the stand-in no longer than needed.
+class QuickFactory : public tnx::RepeatLinkFactory {
+public:
+    QuickFactory() : RepeatLinkFactory(80, 250, nullptr) {}
+};
+
+void renderSetup(tnx::RepeatLinkFactory& factory) {
+    factory.setModelSetName("");
+    factory.setPreferAnyInstance(false);
+    factory.setVersionRange(8, 9);
+}
+
+void updateSetup(tnx::RepeatLinkFactory& factory, const std::string& model) {
+    factory.setModelSetName(model);
+    factory.setPreferAnyInstance(true);
+    factory.setVersionRange(8, 9);
+}
+
+const float kVertices[] = {0.0f, 0.0f, 0.0f, 1.5f, 0.0f, 0.0f, 0.0f, 2.25f, -1.0f};
+const int kTriangles[] = {0, 1, 2};
+
+// A small model as a request writes it: import options, then the model's
+// group with one object.
+void writeModel(tnx::tnxSceneapi_oo& client, const std::string& model) {
+    tnx::DefaultRTModule options;
+    client.addNode(&options);
+    ASSERT_TRUE(client.beginGroup(model));
+    client.setFlags(0x8000);
+    tnxScene_api* scene = client.sceneInterface();
+    ASSERT_TRUE(scene->beginObject((model + "_part").c_str(), true));
+    ASSERT_TRUE(scene->beginGeometry("triangles"));
+    ArrayValue vertices = {kVertices, 3};
+    scene->setParameter("vertices", 0x8001, &vertices);
+    ArrayValue triangles = {kTriangles, 3};
+    scene->setParameter("triangles", 0x8006, &triangles);
+    scene->endGeometry();
+    scene->endObject();
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    client.transform(identity);
+    client.endGroup();
+}
+
+// The same model written to a scene file, without the file's header lines:
+// what the live link must carry byte for byte.
+std::string expectedStream(const std::string& path, const std::string& model) {
+    {
+        tnx::LightFileFactory file(path);
+        tnx::tnxSceneapi_oo client(file);
+        writeModel(client, model);
+        file.closeScene();
+    }
+    std::string bytes = livetest::readFile(path);
+    size_t body = bytes.find("// This is a Zelvane scene file\n\n");
+    return body == std::string::npos ? std::string() : bytes.substr(body + 33);
+}
+
+void checkModel(const scenereader::Scene& scene, const std::string& model) {
+    EXPECT_EQ(scene.version(), 9);
+    const scenereader::Node* group = scene.findGroup(model);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->flags(), 0x8000u);
+    const scenereader::Node& geometry = group->child("object").child("geometry");
+    EXPECT_EQ(geometry.param("vertices").floats(), std::vector<float>(std::begin(kVertices), std::end(kVertices)));
+    EXPECT_EQ(geometry.param("triangles").ints(), std::vector<int>(std::begin(kTriangles), std::end(kTriangles)));
+}
+
+TEST_F(StandinTest, RenderStartsZelvaneAndUpdateFindsTheModelSet) {
+    ASSERT_TRUE(instances().empty());
+    {
+        QuickFactory factory;
+        renderSetup(factory);
+        tnx::tnxSceneapi_oo client(factory);
+        ASSERT_NE(client.sceneInterface(), nullptr) << factory.errorMessage();
+        EXPECT_FALSE(factory.foundModelSet());
+        writeModel(client, "Bracket");
+    }  // destroying the factory ends the stream; the stand-in has taken the scene then
+    EXPECT_EQ(liveLibraryLoader(), nullptr);
+
+    std::vector<zelvane_sim::InstanceInfo> running = instances();
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0].versionMajor, 9);
+    EXPECT_EQ(running[0].modelSets, std::vector<std::string>{"Bracket"});
+
+    std::vector<std::string> saved = savedScenes();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].substr(saved[0].size() - 4), ".zvs");
+    EXPECT_EQ(livetest::readFile(saved[0]), expectedStream(tmp / "expected.zvs", "Bracket"));
+    checkModel(scenereader::parseFile(saved[0]), "Bracket");
+
+    // Update: the running instance shows the model set; no second Zelvane.
+    {
+        QuickFactory factory;
+        updateSetup(factory, "Bracket");
+        tnx::tnxSceneapi_oo client(factory);
+        ASSERT_NE(client.sceneInterface(), nullptr) << factory.errorMessage();
+        EXPECT_TRUE(factory.foundModelSet());
+        writeModel(client, "Bracket");
+    }
+    ASSERT_EQ(instances().size(), 1u);
+    EXPECT_EQ(instances()[0].processId, running[0].processId);
+    saved = savedScenes();
+    ASSERT_EQ(saved.size(), 2u);
+    checkModel(scenereader::parseFile(saved[1]), "Bracket");
+
+    // Update of another model: nobody shows it, so any running one is taken.
+    {
+        QuickFactory factory;
+        updateSetup(factory, "Housing");
+        tnx::tnxSceneapi_oo client(factory);
+        ASSERT_NE(client.sceneInterface(), nullptr) << factory.errorMessage();
+        EXPECT_FALSE(factory.foundModelSet());
+    }
+    EXPECT_EQ(instances().size(), 1u);
+}
+
+// Two consecutive free ports: the first bound but not listening (it refuses
+// connections while held), the second free for the stand-in.
+bool reserveRefusingPortPair(int& refusingSocket, int& refusingPort) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        int bound = 0;
+        int first = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(first, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(first, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            bound = ntohs(address.sin_port);
+        if (bound > 0 && bound < 65535) {
+            int probe = socket(AF_INET, SOCK_STREAM, 0);
+            address.sin_port = htons(static_cast<uint16_t>(bound + 1));
+            bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(probe);
+            if (free) {
+                refusingSocket = first;
+                refusingPort = bound;
+                return true;
+            }
+        }
+        close(first);
+    }
+    return false;
+}
+
+TEST_F(StandinTest, WithoutAnnouncedPortTheRegistryRangeIsScanned) {
+    int refusing = -1;
+    int firstPort = 0;
+    ASSERT_TRUE(reserveRefusingPortPair(refusing, firstPort));
+    setEnv(zelvane_sim::kPortVariable, std::to_string(firstPort + 1));
+    setEnv(zelvane_sim::kAnnouncePortVariable, "0");
+    livetest::Installation install = installation();
+    install.firstPort = firstPort;
+    install.lastPort = firstPort + 1;
+    useRegistry(install);
+
+    int64_t pid = 0;
+    ASSERT_TRUE(platform::startProcess(ZV_STANDIN_EXECUTABLE, &pid));
+    started.push_back(pid);
+    ASSERT_TRUE(waitFor([&] { return instances().size() == 1; }));
+    EXPECT_EQ(instances()[0].livelinkPort, 0);
+
+    {
+        QuickFactory factory;
+        renderSetup(factory);
+        tnx::tnxSceneapi_oo client(factory);
+        ASSERT_NE(client.sceneInterface(), nullptr) << factory.errorMessage();
+        writeModel(client, "Bracket");
+    }
+    close(refusing);
+    ASSERT_EQ(savedScenes().size(), 1u);
+    checkModel(scenereader::parseFile(savedScenes()[0]), "Bracket");
+}
+
+TEST_F(StandinTest, ZelvaneThatNeverAppearsLeavesThePortFailure) {
+    // The stand-in starts but cannot announce itself: its run folder is a file.
+    std::string notAFolder = tmp / "run-file";
+    livetest::writeFile(notAFolder, "");
+    setEnv(zelvane_sim::kRunDirVariable, notAFolder);
+    livetest::Installation install = installation();
+    useRegistry(install);
+
+    class FewPolls : public tnx::RepeatLinkFactory {
+    public:
+        FewPolls() : RepeatLinkFactory(3, 10, nullptr) {}
+    } factory;
+    renderSetup(factory);
+    EXPECT_EQ(factory.openScene(), nullptr);
+    EXPECT_EQ(factory.errorMessage(),
+              "Failed to connect. Could not connect on any known port. Please check your Zelvane installation and "
+              "Live Link settings.");
+}
+
+TEST_F(StandinTest, SceneBytesThatDoNotReadAreSavedButShowNothing) {
+    int64_t pid = 0;
+    ASSERT_TRUE(platform::startProcess(ZV_STANDIN_EXECUTABLE, &pid));
+    started.push_back(pid);
+    ASSERT_TRUE(waitFor([&] { return instances().size() == 1; }));
+    int port = instances()[0].livelinkPort;
+
+    auto exchange = [port](const std::string& sent) {
+        int fd = zelvane_sim::connectLoopback("127.0.0.1", port, 20000);
+        EXPECT_GE(fd, 0);
+        EXPECT_TRUE(zelvane_sim::sendAll(fd, sent.data(), sent.size()));
+        shutdown(fd, SHUT_WR);
+        std::string answer;
+        EXPECT_TRUE(zelvane_sim::receiveAll(fd, answer, 64));
+        zelvane_sim::closeSocket(fd);
+        return answer;
+    };
+    EXPECT_EQ(exchange(""), "ok\n");  // nothing sent: nothing saved
+    EXPECT_TRUE(savedScenes().empty());
+    EXPECT_EQ(exchange("group \"Broken\" {\n[[["), "error\n");
+    ASSERT_EQ(savedScenes().size(), 1u);
+    EXPECT_EQ(livetest::readFile(savedScenes()[0]), "group \"Broken\" {\n[[[");
+    EXPECT_TRUE(instances()[0].modelSets.empty());
+}
+
+}  // namespace
