@@ -18,7 +18,8 @@ enum : int {
 enum : int {
     PRO_KIT_BAD_STARTUP = 101,       // no start-up record, no lookup or no application id
     PRO_KIT_BAD_HOST_VERSION = 102,  // interface version outside the range above
-    PRO_KIT_NO_TEXT_FOLDER = 103     // no application folder, or no text folder in it
+    PRO_KIT_NO_TEXT_FOLDER = 103,    // no application folder, or no text folder in it
+    PRO_KIT_PLUGIN_FAILED = 104      // the plug-in's initialisation raised an exception
 };
 
 typedef void (*ProHostFunction)(void);
@@ -56,10 +57,16 @@ PRO_TOOLKIT_FUNCTIONS(PRO_HOST_DECLARE_SIGNATURE)
 
 #undef PRO_HOST_DECLARE_SIGNATURE
 
+// The plug-in library exports these two entries and nothing else.
+#if defined(_WIN32)
+#define PRO_KIT_EXPORT __declspec(dllexport)
+#else
+#define PRO_KIT_EXPORT __attribute__((visibility("default")))
+#endif
+
 extern "C" {
-// The plug-in's exported entries.
-int user_initialize_plus(const ProHostStartup* startup);
-void user_terminate_plus(void);
+PRO_KIT_EXPORT int user_initialize_plus(const ProHostStartup* startup);
+PRO_KIT_EXPORT void user_terminate_plus(void);
 }
 typedef int (*ProUserInitializeFn)(const ProHostStartup* startup);
 typedef void (*ProUserTerminateFn)(void);

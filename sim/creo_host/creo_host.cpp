@@ -1,0 +1,147 @@
+#include "creo_host.h"
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+#include "host_state.h"
+
+namespace sim {
+
+namespace {
+
+ProHostFunction lookupHostFunction(void* context, const char* name) {
+    auto* state = static_cast<HostState*>(context);
+    if (name == nullptr) return nullptr;
+    state->lookups[name] += 1;
+    return state->table.find(name);
+}
+
+}  // namespace
+
+CreoHost::CreoHost(const std::string& pluginPath, const std::string& applicationFolder)
+    : state_(std::make_unique<HostState>()),
+      applicationFolder_(applicationFolder),
+      interfaceVersion_(PRO_HOST_INTERFACE_VERSION_MAX) {
+    registerArrayFunctions(state_->table);
+    registerCommandFunctions(state_->table);
+    registerMessageFunctions(state_->table);
+    registerFileDialogFunctions(state_->table);
+    registerDialogFunctions(state_->table);
+    registerModelFunctions(state_->table);
+    registerViewFunctions(state_->table);
+
+    library_ = dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) {
+        const char* why = dlerror();
+        throw std::runtime_error("cannot load plug-in " + pluginPath + ": " + (why ? why : "unknown error"));
+    }
+    initializeEntry_ = reinterpret_cast<ProUserInitializeFn>(dlsym(library_, "user_initialize_plus"));
+    terminateEntry_ = reinterpret_cast<ProUserTerminateFn>(dlsym(library_, "user_terminate_plus"));
+    if (initializeEntry_ == nullptr || terminateEntry_ == nullptr) {
+        dlclose(library_);
+        library_ = nullptr;
+        throw std::runtime_error("plug-in " + pluginPath + " lacks user_initialize_plus or user_terminate_plus");
+    }
+    registerLiveHost(state_.get());
+}
+
+CreoHost::~CreoHost() {
+    terminate();
+    unregisterLiveHost(state_.get());
+    if (library_ != nullptr) dlclose(library_);
+}
+
+void CreoHost::setInterfaceVersion(int version) { interfaceVersion_ = version; }
+void CreoHost::removeFunction(const std::string& name) { state_->table.remove(name + "_v"); }
+bool CreoHost::offersFunction(const std::string& name) const { return state_->table.has(name + "_v"); }
+
+int CreoHost::initialize() {
+    static char programName[] = "creo_host";
+    static char* arguments[] = {programName, nullptr};
+    static char displayVersion[] = "8.0.0.0";
+    static char buildCode[] = "sim";
+    static wchar_t errorBuffer[80];
+
+    ProHostStartup startup{};
+    startup.interfaceVersion = interfaceVersion_;
+    startup.appId = appId();
+    startup.lookup = &lookupHostFunction;
+    startup.lookupContext = state_.get();
+    startup.applicationFolder = applicationFolder_.c_str();
+    startup.argc = 1;
+    startup.argv = arguments;
+    startup.displayVersion = displayVersion;
+    startup.buildCode = buildCode;
+    startup.errorBuffer = errorBuffer;
+
+    int result = -1;
+    runPluginCallback(*state_, "user_initialize_plus", [&] { result = initializeEntry_(&startup); });
+    state_->note("initialize: " + std::to_string(result));
+    running_ = result == 0;
+    if (running_) {
+        std::string names;
+        for (const auto& c : state_->commands) names += (names.empty() ? "" : ", ") + c->name;
+        state_->note("commands: " + names);
+    }
+    return result;
+}
+
+void CreoHost::terminate() {
+    if (terminated_ || library_ == nullptr) return;
+    terminated_ = true;
+    running_ = false;
+    runPluginCallback(*state_, "user_terminate_plus", [&] { terminateEntry_(); });
+    state_->note("terminate");
+}
+
+void CreoHost::loadModel(const std::string& fixturePath) { state_->session.loadFixture(fixturePath); }
+void CreoHost::loadModelText(const std::string& fixtureXml) { state_->session.parseFixture(fixtureXml); }
+Session& CreoHost::session() { return state_->session; }
+UserScript& CreoHost::script() { return state_->script; }
+
+int CreoHost::runCommand(const std::string& name) {
+    Command* command = state_->commandByName(name);
+    if (!running_ || command == nullptr) {
+        state_->note("run " + name + ": no such command");
+        return -1;
+    }
+    ProCmdAccessState access = PRO_CMD_ACCESS_AVAILABLE;
+    if (command->access != nullptr)
+        runPluginCallback(*state_, "the access function of " + name, [&] { access = command->access(0); });
+    if (access != PRO_CMD_ACCESS_AVAILABLE) {
+        state_->note("run " + name + ": unavailable");
+        return -1;
+    }
+    state_->note("run " + name);
+    command->runCount += 1;
+    int result = -1;
+    runPluginCallback(*state_, "the action of " + name, [&] { result = command->action(command->id, nullptr); });
+    state_->note("run " + name + ": " + std::to_string(result));
+    return result;
+}
+
+const std::vector<std::unique_ptr<Command>>& CreoHost::commands() const { return state_->commands; }
+const Command* CreoHost::command(const std::string& name) const { return state_->commandByName(name); }
+const std::vector<std::unique_ptr<Dialog>>& CreoHost::dialogs() const { return state_->dialogs; }
+
+const Dialog* CreoHost::lastDialog(const std::string& name) const {
+    for (auto it = state_->dialogs.rbegin(); it != state_->dialogs.rend(); ++it)
+        if ((*it)->name == name) return it->get();
+    return nullptr;
+}
+
+const std::vector<FileDialogRequest>& CreoHost::fileDialogs() const { return state_->fileDialogs; }
+
+int CreoHost::lookupCount(const std::string& hostName) const {
+    auto it = state_->lookups.find(hostName);
+    return it == state_->lookups.end() ? 0 : it->second;
+}
+
+const std::vector<std::string>& CreoHost::calls() const { return state_->calls; }
+const std::vector<std::string>& CreoHost::transcript() const { return state_->transcript; }
+const std::vector<std::string>& CreoHost::errors() const { return state_->errors; }
+std::size_t CreoHost::liveAllocations() const { return state_->allocations.live(); }
+ProAppId CreoHost::appId() const { return reinterpret_cast<ProAppId>(state_.get()); }
+
+}  // namespace sim

@@ -1,0 +1,203 @@
+// Models, Creo's mode, units, version stamps, component paths and views,
+// served from the session's fixture.
+#include <cstring>
+
+#include "host_state.h"
+
+namespace sim {
+
+namespace {
+
+Model* validModel(HostState& state, ProMdl handle, const char* function) {
+    if (handle == nullptr) return nullptr;
+    if (!state.session.isModel(handle)) {
+        state.error(std::string(function) + " with something that is no model handle");
+        return nullptr;
+    }
+    return modelOf(handle);
+}
+
+void copyMatrix(const Matrix16& source, ProMatrix target) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) target[r][c] = source[static_cast<std::size_t>(4 * r + c)];
+}
+
+ProError mdlCurrentGet(ProAppId app, ProMdl* model) {
+    HostState* state = enterHost(app, "ProMdlCurrentGet");
+    if (state == nullptr || model == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* current = state->session.current();
+    if (current == nullptr) return PRO_TK_GENERAL_ERROR;
+    *model = handleOf(current);
+    return PRO_TK_NO_ERROR;
+}
+
+ProError mdlNameGet(ProAppId app, ProMdl handle, wchar_t* name) {
+    HostState* state = enterHost(app, "ProMdlNameGet");
+    if (state == nullptr || name == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = validModel(*state, handle, "ProMdlNameGet");
+    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    // Model names fit a name field; a longer fixture name is cut.
+    std::wstring text = widen(model->name).substr(0, PRO_NAME_SIZE - 1);
+    copyToField(name, PRO_NAME_SIZE, text);
+    return PRO_TK_NO_ERROR;
+}
+
+ProError mdlTypeGet(ProAppId app, ProMdl handle, int* type) {
+    HostState* state = enterHost(app, "ProMdlTypeGet");
+    if (state == nullptr || type == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = validModel(*state, handle, "ProMdlTypeGet");
+    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    *type = model->type;
+    return PRO_TK_NO_ERROR;
+}
+
+ProError modeCurrentGet(ProAppId app, int* mode) {
+    HostState* state = enterHost(app, "ProModeCurrentGet");
+    if (state == nullptr || mode == nullptr) return PRO_TK_GENERAL_ERROR;
+    *mode = state->session.mode();
+    return PRO_TK_NO_ERROR;
+}
+
+ProError mdlPrincipalunitsystemGet(ProAppId app, ProMdl handle, ProUnitsystem* system) {
+    HostState* state = enterHost(app, "ProMdlPrincipalunitsystemGet");
+    if (state == nullptr || system == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = validModel(*state, handle, "ProMdlPrincipalunitsystemGet");
+    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    system->owner = handle;
+    if (!copyToField(system->name, PRO_NAME_SIZE, widen(model->unitSystem))) system->name[0] = L'\0';
+    return PRO_TK_NO_ERROR;
+}
+
+ProError unitsystemUnitGet(ProAppId app, ProUnitsystem* system, int unitType, ProUnititem* unit) {
+    HostState* state = enterHost(app, "ProUnitsystemUnitGet");
+    if (state == nullptr || system == nullptr || unit == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = validModel(*state, system->owner, "ProUnitsystemUnitGet");
+    if (model == nullptr || unitType != PRO_UNITTYPE_LENGTH || !model->hasLengthUnit) return PRO_TK_GENERAL_ERROR;
+    if (!copyToField(unit->name, PRO_NAME_SIZE, widen(model->lengthUnit))) return PRO_TK_GENERAL_ERROR;
+    unit->owner = system->owner;
+    return PRO_TK_NO_ERROR;
+}
+
+ProError mdlVerstampGet(ProAppId app, ProMdl handle, ProVerstamp* stamp) {
+    HostState* state = enterHost(app, "ProMdlVerstampGet");
+    if (state == nullptr || stamp == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = validModel(*state, handle, "ProMdlVerstampGet");
+    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    *stamp = reinterpret_cast<ProVerstamp>(model->verstamp);
+    return PRO_TK_NO_ERROR;
+}
+
+// 1 when equal, 0 when not; a failure for anything that is no stamp.
+ProError verstampEqual(ProAppId app, ProVerstamp first, ProVerstamp second) {
+    HostState* state = enterHost(app, "ProVerstampEqual");
+    if (state == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (!state->session.isVerstamp(first) || !state->session.isVerstamp(second)) {
+        state->error("ProVerstampEqual with something that is no version stamp");
+        return PRO_TK_GENERAL_ERROR;
+    }
+    return reinterpret_cast<Verstamp*>(first)->value == reinterpret_cast<Verstamp*>(second)->value ? 1 : 0;
+}
+
+ProError asmcomppathInit(ProAppId app, ProMdl owner, const int* ids, int count, ComponentPath* path) {
+    HostState* state = enterHost(app, "ProAsmcomppathInit");
+    if (state == nullptr || path == nullptr || count < 0 || count > PRO_COMPONENT_PATH_MAX_DEPTH ||
+        (count > 0 && ids == nullptr))
+        return PRO_TK_GENERAL_ERROR;
+    if (validModel(*state, owner, "ProAsmcomppathInit") == nullptr) return PRO_TK_GENERAL_ERROR;
+    ComponentPath result{};
+    result.owner = owner;
+    for (int i = 0; i < count; ++i) result.ids[i] = ids[i];
+    result.count = count;
+    *path = result;
+    return PRO_TK_NO_ERROR;
+}
+
+// The top model's own path places it with the identity; this host serves no
+// assembly components yet, so any longer path names nothing.
+ProError asmcomppathTrfGet(ProAppId app, const ComponentPath* path, ProBoolean, ProMatrix matrix) {
+    HostState* state = enterHost(app, "ProAsmcomppathTrfGet");
+    if (state == nullptr || path == nullptr || matrix == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (validModel(*state, path->owner, "ProAsmcomppathTrfGet") == nullptr || path->count != 0)
+        return PRO_TK_GENERAL_ERROR;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) matrix[r][c] = r == c ? 1.0 : 0.0;
+    return PRO_TK_NO_ERROR;
+}
+
+ProError viewMatrixGet(ProAppId app, ProMdl handle, ProView view, ProMatrix matrix) {
+    HostState* state = enterHost(app, "ProViewMatrixGet");
+    if (state == nullptr || matrix == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = validModel(*state, handle, "ProViewMatrixGet");
+    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (view == nullptr) {
+        if (!model->hasCurrentView) return PRO_TK_GENERAL_ERROR;
+        copyMatrix(model->currentView, matrix);
+        return PRO_TK_NO_ERROR;
+    }
+    SavedView* saved = state->session.view(*model, view);
+    if (saved == nullptr) {
+        state->error("ProViewMatrixGet with a view that is not the model's");
+        return PRO_TK_GENERAL_ERROR;
+    }
+    if (!saved->hasMatrix) return PRO_TK_GENERAL_ERROR;
+    copyMatrix(saved->matrix, matrix);
+    return PRO_TK_NO_ERROR;
+}
+
+ProError viewNamesGet(ProAppId app, ProMdl handle, ProLine** names, ProLine** altNames, int* count) {
+    HostState* state = enterHost(app, "ProViewNamesGet");
+    if (state == nullptr || names == nullptr || count == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = validModel(*state, handle, "ProViewNamesGet");
+    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    int n = static_cast<int>(model->savedViews.size());
+    auto* list = static_cast<ProLine*>(state->allocations.newArray(n, static_cast<int>(sizeof(ProLine))));
+    for (int i = 0; i < n; ++i) {
+        std::wstring name = model->savedViews[static_cast<std::size_t>(i)]->name.substr(0, PRO_LINE_SIZE - 1);
+        copyToField(list[i], PRO_LINE_SIZE, name);
+    }
+    *names = list;
+    if (altNames != nullptr) {
+        auto* alt = static_cast<ProLine*>(state->allocations.newArray(n, static_cast<int>(sizeof(ProLine))));
+        std::memcpy(alt, list, sizeof(ProLine) * static_cast<std::size_t>(n));
+        *altNames = alt;
+    }
+    *count = n;
+    return PRO_TK_NO_ERROR;
+}
+
+ProError viewNameToView(ProAppId app, ProMdl handle, const wchar_t* name, ProView* view) {
+    HostState* state = enterHost(app, "ProViewNameToView");
+    if (state == nullptr || name == nullptr || view == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = validModel(*state, handle, "ProViewNameToView");
+    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    for (const auto& saved : model->savedViews) {
+        if (saved->name.substr(0, PRO_LINE_SIZE - 1) == name) {
+            *view = reinterpret_cast<ProView>(saved.get());
+            return PRO_TK_NO_ERROR;
+        }
+    }
+    return PRO_TK_GENERAL_ERROR;
+}
+
+}  // namespace
+
+void registerModelFunctions(FunctionTable& table) {
+    SIM_HOST_FUNCTION(table, ProMdlCurrentGet, mdlCurrentGet);
+    SIM_HOST_FUNCTION(table, ProMdlNameGet, mdlNameGet);
+    SIM_HOST_FUNCTION(table, ProMdlTypeGet, mdlTypeGet);
+    SIM_HOST_FUNCTION(table, ProModeCurrentGet, modeCurrentGet);
+    SIM_HOST_FUNCTION(table, ProMdlPrincipalunitsystemGet, mdlPrincipalunitsystemGet);
+    SIM_HOST_FUNCTION(table, ProUnitsystemUnitGet, unitsystemUnitGet);
+    SIM_HOST_FUNCTION(table, ProMdlVerstampGet, mdlVerstampGet);
+    SIM_HOST_FUNCTION(table, ProVerstampEqual, verstampEqual);
+    SIM_HOST_FUNCTION(table, ProAsmcomppathInit, asmcomppathInit);
+    SIM_HOST_FUNCTION(table, ProAsmcomppathTrfGet, asmcomppathTrfGet);
+}
+
+void registerViewFunctions(FunctionTable& table) {
+    SIM_HOST_FUNCTION(table, ProViewMatrixGet, viewMatrixGet);
+    SIM_HOST_FUNCTION(table, ProViewNamesGet, viewNamesGet);
+    SIM_HOST_FUNCTION(table, ProViewNameToView, viewNameToView);
+}
+
+}  // namespace sim

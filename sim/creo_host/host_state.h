@@ -1,0 +1,109 @@
+// Inside the simulated host: its state, the table of host functions it
+// offers, and the registration of each group of host functions.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host_allocations.h"
+#include "host_records.h"
+#include "message_catalog.h"
+#include "session.h"
+#include "toolkit/pro_host_abi.h"
+#include "user_script.h"
+
+namespace sim {
+
+// Name ("ProMdlCurrentGet_v") to host function. SIM_HOST_FUNCTION checks the
+// function against the toolkit's signature for that name at compile time.
+class FunctionTable {
+public:
+    void add(const std::string& name, ProHostFunction function) { functions_[name] = function; }
+    void remove(const std::string& name) { functions_.erase(name); }
+    ProHostFunction find(const std::string& name) const {
+        auto it = functions_.find(name);
+        return it == functions_.end() ? nullptr : it->second;
+    }
+    bool has(const std::string& name) const { return functions_.count(name) != 0; }
+
+private:
+    std::map<std::string, ProHostFunction> functions_;
+};
+
+#define SIM_HOST_FUNCTION(table, name, function) \
+    (table).add(#name "_v", reinterpret_cast<ProHostFunction>(static_cast<name##_v_fn>(function)))
+
+struct HostState {
+    static constexpr std::uint32_t kMagic = 0x43524f48;
+    std::uint32_t magic = kMagic;
+
+    FunctionTable table;
+    std::map<std::string, int> lookups;
+
+    Session session;
+    UserScript script;
+    MessageCatalog messages;
+    HostAllocations allocations;
+
+    std::vector<std::unique_ptr<Command>> commands;
+    std::vector<std::unique_ptr<Dialog>> dialogs;  // every dialog created, in order
+    std::vector<Dialog*> activeDialogs;            // innermost last
+    std::vector<FileDialogRequest> fileDialogs;
+
+    std::vector<std::string> calls;       // host functions called, in order
+    std::vector<std::string> transcript;  // what a user would have seen and done
+    std::vector<std::string> errors;      // misuse of the host by the plug-in, script failures
+
+    void error(const std::string& message) {
+        errors.push_back(message);
+        transcript.push_back("host error: " + message);
+    }
+    void note(const std::string& message) { transcript.push_back(message); }
+
+    Command* commandById(ProCmdId id) const;
+    Command* commandByName(const std::string& name) const;
+    Dialog* liveDialog(const std::string& name) const;
+};
+
+// The host state behind an application id, with the call recorded; null
+// (and nothing recorded) when the id is not a live host's.
+HostState* enterHost(ProAppId app, const char* function);
+
+// Registering and forgetting live hosts, so app ids can be checked.
+void registerLiveHost(HostState* state);
+void unregisterLiveHost(HostState* state);
+
+void registerArrayFunctions(FunctionTable& table);
+void registerCommandFunctions(FunctionTable& table);
+void registerMessageFunctions(FunctionTable& table);
+void registerFileDialogFunctions(FunctionTable& table);
+void registerDialogFunctions(FunctionTable& table);
+void registerModelFunctions(FunctionTable& table);
+void registerViewFunctions(FunctionTable& table);
+
+// Text helpers shared by the host functions.
+std::string narrow(const wchar_t* text);      // wide to UTF-8, null gives ""
+std::wstring widen(const std::string& text);  // UTF-8 to wide
+// Copies text into a wide field of `size` elements; false (field untouched)
+// when it does not fit with its terminator.
+bool copyToField(wchar_t* field, int size, const std::wstring& text);
+// Runs a plug-in callback, recording an exception that escapes it.
+template <typename F>
+bool runPluginCallback(HostState& state, const std::string& what, F&& callback) {
+    try {
+        callback();
+        return true;
+    } catch (const std::exception& e) {
+        state.error("exception escaped " + what + ": " + e.what());
+    } catch (...) {
+        state.error("exception escaped " + what);
+    }
+    return false;
+}
+
+}  // namespace sim
