@@ -1,0 +1,143 @@
+#include "creo_plugin.h"
+#include "plugin_entry.h"
+#include "settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test in a folder of its own: the settings file is a relative name.
+class PluginObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = fs::current_path();
+        folder = fs::temp_directory_path() /
+                 ("zv_plugin_object_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::current_path(folder);
+    }
+    void TearDown() override
+    {
+        terminatePlugin();
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+    static void writeSettings(const std::string& content)
+    {
+        std::ofstream(settingsFileName(), std::ios::binary) << content;
+    }
+
+    fs::path previous;
+    fs::path folder;
+};
+
+}  // namespace
+
+TEST_F(PluginObjectTest, DefaultsWithoutSettingsFile)
+{
+    CreoPlugin plugin;
+    const PluginSettings s = plugin.settings();
+    EXPECT_EQ(s.tessellationQuality, 0.2);
+    EXPECT_EQ(s.upAxis, 1);
+    EXPECT_EQ(s.selectionMode, 0);
+    EXPECT_FALSE(s.promptForMechanism);
+    EXPECT_TRUE(s.exportPath.empty());
+    EXPECT_TRUE(s.fraPath.empty());
+    EXPECT_TRUE(s.includeNURBS);
+    EXPECT_TRUE(s.separateMaterials);
+    EXPECT_TRUE(s.useAssemblyMaterials);
+    EXPECT_EQ(plugin.previousQuality, 0.2);
+    EXPECT_EQ(plugin.frameRate, 25);
+    EXPECT_EQ(plugin.unitFactor, 1.0f);
+    EXPECT_EQ(plugin.frameCount, 0);
+    EXPECT_EQ(plugin.selectionCount(), 0);
+    EXPECT_EQ(plugin.selection(), nullptr);
+    EXPECT_EQ(plugin.sceneClient(), nullptr);
+    EXPECT_FALSE(plugin.isUpdating());
+    EXPECT_FALSE(plugin.isManualSelection());
+    EXPECT_EQ(plugin.exportCommandId, 0);
+    EXPECT_TRUE(plugin.verstampCache.empty());
+    EXPECT_TRUE(plugin.animationMap.empty());
+    EXPECT_FALSE(fs::exists(settingsFileName()));  // construction writes nothing
+}
+
+TEST_F(PluginObjectTest, SettingsFileOverridesTheDefaultsAndSetsThePreviousQuality)
+{
+    writeSettings("<zelvane8_plugin_settings><tessellationQuality>0.6</tessellationQuality>"
+                  "<selectionMode>manual</selectionMode></zelvane8_plugin_settings>");
+    CreoPlugin plugin;
+    EXPECT_EQ(plugin.pluginSettings.tessellationQuality, 0.6);
+    EXPECT_EQ(plugin.previousQuality, 0.6);
+    EXPECT_TRUE(plugin.isManualSelection());
+    EXPECT_EQ(plugin.pluginSettings.upAxis, 1);
+}
+
+TEST_F(PluginObjectTest, QualitySetterKeepsTheValueItOverwrites)
+{
+    CreoPlugin plugin;
+    plugin.setTessellationQuality(0.5f);
+    plugin.setTessellationQuality(0.7f);
+    EXPECT_EQ(plugin.pluginSettings.tessellationQuality, static_cast<double>(0.7f));
+    EXPECT_EQ(plugin.previousQuality, 0.5);
+    plugin.restoreTessellationQuality();
+    EXPECT_EQ(plugin.pluginSettings.tessellationQuality, 0.5);
+}
+
+TEST_F(PluginObjectTest, Setters)
+{
+    CreoPlugin plugin;
+    plugin.setFraPath(L"C:\\motion\\run.fra");
+    EXPECT_EQ(plugin.pluginSettings.fraPath, L"C:\\motion\\run.fra");
+    plugin.setFraPath(L"");
+    EXPECT_TRUE(plugin.pluginSettings.fraPath.empty());
+    plugin.setFraPath(L"x");
+    plugin.setFraPath(nullptr);
+    EXPECT_TRUE(plugin.pluginSettings.fraPath.empty());
+
+    plugin.setIncludeNURBS(false);
+    plugin.setPromptForMechanism(true);
+    plugin.setSeparateMaterials(false);
+    plugin.setUseAssemblyMaterials(false);
+    plugin.setUpAxis(5);
+    plugin.setSelectionMode(true);
+    const PluginSettings s = plugin.settings();
+    EXPECT_FALSE(s.includeNURBS);
+    EXPECT_TRUE(s.promptForMechanism);
+    EXPECT_FALSE(s.separateMaterials);
+    EXPECT_FALSE(s.useAssemblyMaterials);
+    EXPECT_EQ(s.upAxis, 5);
+    EXPECT_EQ(s.selectionMode, 1);
+    EXPECT_TRUE(plugin.isManualSelection());
+    plugin.setSelectionMode(false);
+    EXPECT_FALSE(plugin.isManualSelection());
+    EXPECT_FALSE(fs::exists(settingsFileName()));  // setters save nothing
+}
+
+TEST_F(PluginObjectTest, TerminateWithoutObjectDoesNothingAndTheNextUseReadsTheFileAgain)
+{
+    terminatePlugin();
+    EXPECT_EQ(ThePlugin, nullptr);
+
+    writeSettings("<r><upAxis>2</upAxis></r>");
+    CreoPlugin& first = currentPlugin();
+    EXPECT_EQ(&first, ThePlugin);
+    EXPECT_EQ(&currentPlugin(), &first);  // created once
+    EXPECT_EQ(first.pluginSettings.upAxis, 2);
+    first.setUpAxis(4);  // not saved
+
+    terminatePlugin();
+    EXPECT_EQ(ThePlugin, nullptr);
+    writeSettings("<r><upAxis>3</upAxis></r>");
+    EXPECT_EQ(currentPlugin().pluginSettings.upAxis, 3);
+}
