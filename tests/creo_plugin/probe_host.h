@@ -1,0 +1,41 @@
+// The simulated host with the probe plug-in loaded: a plug-in made of the
+// host kit alone, whose state and toolkit functions the tests can reach.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "creo_host.h"
+#include "probe_plugin/probe_plugin.h"
+#include "toolkit/pro_toolkit.h"
+
+// The source tree: its text/ folder is the plug-in's text folder.
+inline std::string sourceRoot() { return ZV_SOURCE_ROOT; }
+
+struct ProbeHost {
+    explicit ProbeHost(const std::string& applicationFolder = sourceRoot())
+        : host(ZV_PROBE_PLUGIN, applicationFolder) {
+        auto stateFn = reinterpret_cast<ProbeStateFn>(dlsym(host.pluginHandle(), "probe_state"));
+        functionFn = reinterpret_cast<ProbeFunctionFn>(dlsym(host.pluginHandle(), "probe_function"));
+        if (stateFn == nullptr || functionFn == nullptr) throw std::runtime_error("not the probe plug-in");
+        state = stateFn();
+        *state = ProbeState{};  // the library may have stayed loaded from an earlier test
+    }
+
+    // The kit's trampoline of that name, typed like the toolkit function:
+    //   auto current = probe.function<decltype(&ProMdlCurrentGet)>("ProMdlCurrentGet");
+    template <typename F>
+    F function(const char* name) const {
+        void* address = functionFn(name);
+        if (address == nullptr) throw std::runtime_error(std::string("no toolkit function ") + name);
+        return reinterpret_cast<F>(address);
+    }
+
+    sim::CreoHost host;
+    ProbeState* state = nullptr;
+    ProbeFunctionFn functionFn = nullptr;
+};
+
+#define PROBE_FUNCTION(probe, name) (probe).function<decltype(&name)>(#name)
