@@ -1,45 +1,26 @@
 #include "creo_plugin.h"
 #include "plugin_entry.h"
+#include "plugin_test_folder.h"
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs each test in a folder of its own: the settings file is a relative name.
 class PluginObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("zv_plugin_object_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    void TearDown() override
-    {
-        terminatePlugin();
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { terminatePlugin(); }
     static void writeSettings(const std::string& content)
     {
-        std::ofstream(settingsFileName(), std::ios::binary) << content;
+        PluginTestFolder::writeFile(settingsFileName(), content);
     }
 
-    fs::path previous;
-    fs::path folder;
+    PluginTestFolder folder;
 };
 
 }  // namespace
