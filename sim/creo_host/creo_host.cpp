@@ -75,6 +75,7 @@ int CreoHost::initialize() {
     startup.buildCode = buildCode;
     startup.errorBuffer = errorBuffer;
 
+    initialized_ = true;
     int result = -1;
     runPluginCallback(*state_, "user_initialize_plus", [&] { result = initializeEntry_(&startup); });
     state_->note("initialize: " + std::to_string(result));
@@ -88,7 +89,7 @@ int CreoHost::initialize() {
 }
 
 void CreoHost::terminate() {
-    if (terminated_ || library_ == nullptr) return;
+    if (!initialized_ || terminated_) return;
     terminated_ = true;
     running_ = false;
     runPluginCallback(*state_, "user_terminate_plus", [&] { terminateEntry_(); });

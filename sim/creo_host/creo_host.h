@@ -44,7 +44,8 @@ public:
 
     // user_initialize_plus with this host's start-up record; its result.
     int initialize();
-    // user_terminate_plus, once; later commands are refused.
+    // user_terminate_plus, once, when initialize was called; later commands
+    // are refused.
     void terminate();
     bool isRunning() const { return running_; }
 
@@ -88,6 +89,7 @@ private:
     void* library_ = nullptr;
     std::string applicationFolder_;
     int interfaceVersion_;
+    bool initialized_ = false;
     bool running_ = false;
     bool terminated_ = false;
     ProUserInitializeFn initializeEntry_ = nullptr;

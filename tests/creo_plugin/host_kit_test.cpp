@@ -211,7 +211,7 @@ TEST(HostKit, TextConversionsCutWholeCharactersAndTerminate) {
     EXPECT_STREQ(hostWideToNarrow(narrow, L"ab\u00e9\u00e9\u00e9", 7), "ab\xc3\xa9\xc3\xa9");
     EXPECT_STREQ(hostWideToNarrow(narrow, L"abcdefghij", 8), "abcdefg");
     EXPECT_STREQ(hostWideToNarrow(narrow, nullptr, 8), "");
-    wchar_t wide[5];
+    wchar_t wide[8];
     EXPECT_EQ(std::wstring(hostNarrowToWide(wide, "gear\xc3\xa9", 6)), L"gear\u00e9");
     EXPECT_EQ(std::wstring(hostNarrowToWide(wide, "abcdefgh", 5)), L"abcd");
     EXPECT_EQ(std::wstring(hostNarrowToWide(wide, nullptr, 5)), L"");
