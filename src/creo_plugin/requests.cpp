@@ -1,19 +1,316 @@
-// PLACEHOLDER: the requests are not built yet. These entry points exist so the
-// commands can call them; each one returns at once and sends nothing. The
-// task that builds the requests replaces this file.
 #include "requests.h"
 
-bool exportToFile(CreoPlugin&)
+#include "animation_dialog.h"
+#include "assembly_walk.h"
+#include "creo_plugin.h"
+#include "path_tables.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "simplified_reps.h"
+#include "toolkit/pro_toolkit.h"
+#include "unit_scale.h"
+
+#include "DefaultRTModule.h"
+#include "LightFileFactory.h"
+#include "RepeatLinkFactory.h"
+#include "tnxScene_api.h"
+#include "tnxSceneapi_oo.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+enum class RequestKind { Export, Render, Update };
+
+// Zelvane major versions the live link accepts.
+constexpr int kMinZelvaneVersion = 8;
+constexpr int kMaxZelvaneVersion = 9;
+
+// The 8-bit scene file name must fit a field of this many bytes with its terminator.
+constexpr size_t kSceneFileNameField = 1024;
+
+// What a request learns of the current model before it builds its source.
+// The top context points into the item table, so the two stay together.
+struct RequestModel {
+    RequestModel() = default;
+    RequestModel(const RequestModel&) = delete;
+    RequestModel& operator=(const RequestModel&) = delete;
+
+    ProMdl model = nullptr;
+    int mode = 0;
+    std::string name;  // names the model's group, the Update's model set and the top geometry
+    SimprepItemMap items;
+    VisitContext top;
+};
+
+// Marks the plug-in as updating for the life of the object, whichever way
+// the request ends.
+class UpdatingMark {
+public:
+    explicit UpdatingMark(CreoPlugin& plugin) : plugin_(plugin) { plugin_.updating = true; }
+    ~UpdatingMark() { plugin_.updating = false; }
+    UpdatingMark(const UpdatingMark&) = delete;
+    UpdatingMark& operator=(const UpdatingMark&) = delete;
+
+private:
+    CreoPlugin& plugin_;
+};
+
+// The request's scene client, known to the export layers as requestClient
+// while it lives. Building it opens the scene on the source.
+class RequestClient {
+public:
+    RequestClient(CreoPlugin& plugin, tnx::LightFactory& source)
+        : plugin_(plugin), client_(new tnx::tnxSceneapi_oo(source))
+    {
+        plugin_.requestClient = client_.get();
+    }
+    ~RequestClient()
+    {
+        client_.reset();
+        plugin_.requestClient = nullptr;
+    }
+    RequestClient(const RequestClient&) = delete;
+    RequestClient& operator=(const RequestClient&) = delete;
+
+    tnx::tnxSceneapi_oo& operator*() const { return *client_; }
+    tnx::tnxSceneapi_oo* operator->() const { return client_.get(); }
+
+private:
+    CreoPlugin& plugin_;
+    std::unique_ptr<tnx::tnxSceneapi_oo> client_;
+};
+
+// With the mechanism prompt on, the user must accept the animation dialog.
+bool passesMechanismPrompt(CreoPlugin& plugin)
 {
-    return true;  // placeholder: writes nothing
+    return !plugin.pluginSettings.promptForMechanism || promptForMechanismAnimation(plugin);
 }
 
-void renderViaLiveLink(CreoPlugin&)
+// Update in manual mode on an assembly: what the user picks replaces the
+// last selection. The array stays the host's.
+void takeManualSelection(CreoPlugin& plugin, int mode)
 {
-    // placeholder: sends nothing
+    plugin.selectedItems = nullptr;
+    plugin.selectedCount = 0;
+    if (!plugin.isManualSelection() || mode != PRO_MODE_ASSEMBLY) {
+        return;
+    }
+    ProSelection* items = nullptr;
+    int count = 0;
+    // A failed or cancelled pick selects nothing, rather than whatever the
+    // host left in the outputs.
+    if (ProSelect("prt_or_asm", -1, nullptr, nullptr, nullptr, nullptr, &items, &count) != PRO_TK_NO_ERROR ||
+        !items || count < 0) {
+        return;
+    }
+    plugin.selectedItems = items;
+    plugin.selectedCount = count;
 }
 
-void updateViaLiveLink(CreoPlugin&)
+// True when one of the selected items is the top model itself.
+bool selectionHoldsTopModel(const CreoPlugin& plugin)
 {
-    // placeholder: sends nothing
+    for (int i = 0; i < plugin.selectedCount; ++i) {
+        ComponentPath path = {};
+        path.count = -1;  // a path the host does not give names nothing
+        if (ProSelectionAsmcomppathGet(plugin.selectedItems[i], &path) == PRO_TK_NO_ERROR && path.count == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The current model, its name, Creo's mode, the unit factor, Update's
+// selection and the simplified representation. False ends the request: no
+// model is current, or the user cancelled the choice of representation.
+bool readCurrentModel(CreoPlugin& plugin, RequestKind kind, RequestModel& request)
+{
+    if (ProMdlCurrentGet(&request.model) != PRO_TK_NO_ERROR) {
+        return false;
+    }
+    ProName wideName = {};
+    ProMdlNameGet(request.model, wideName);
+    wideName[PRO_NAME_SIZE - 1] = L'\0';
+    ProModeCurrentGet(&request.mode);
+    request.name = platform::wideToAnsi(wideName);
+
+    plugin.unitFactor = unitScaleForModel(plugin, request.model);
+
+    if (kind == RequestKind::Update) {
+        takeManualSelection(plugin, request.mode);
+    }
+    request.top.insideSelection = kind == RequestKind::Update && selectionHoldsTopModel(plugin);
+    request.top.simprepItems = &request.items;
+
+    if (request.mode == PRO_MODE_ASSEMBLY && !chooseSimplifiedRep(request.model, request.top)) {
+        return false;
+    }
+    return true;
+}
+
+// The import options, then the model's group with everything exportModel
+// writes. foundModelSet: the live link's chosen Zelvane already shows the
+// model (always false for Export).
+void writeScene(CreoPlugin& plugin, RequestKind kind, tnx::tnxSceneapi_oo& client, RequestModel& request,
+                bool foundModelSet)
+{
+    const bool toFile = kind == RequestKind::Export;
+    tnx::DefaultRTModule options;
+    options.setImportMode(true);
+    options.setMergeGroups(false);
+    options.setMergeObjects(false);
+    options.setAdjustEnvironment(toFile || !foundModelSet);
+    options.setAdjustCamera(toFile || !foundModelSet);
+    options.setKeepOriginal(true);
+    options.setUpVector(plugin.pluginSettings.upAxis);
+    options.setMeterScale(plugin.unitFactor);
+    if (kind != RequestKind::Update) {
+        options.setSnapToGround(toFile || !foundModelSet);
+    }
+    options.setExt(false);
+    client.addNode(&options);
+
+    // The options block stays in text; from here arrays go as binary blocks.
+    if (toFile) {
+        client.sceneInterface()->setWriteOptions(WriteOptions::kBinaryArrays);
+    }
+    client.beginGroup(request.name);
+    if (!toFile) {
+        client.sceneInterface()->setFlags(GroupFlags::kSubAssembly);
+    }
+    exportModel(plugin, request.model, request.mode, request.top, request.name);
+    client.endGroup();
+}
+
+// The scene file's name as the file source reads it: UTF-8. False for a path
+// that does not fit the 8-bit field or that holds a terminator of its own.
+bool sceneFileName(const std::wstring& exportPath, std::string& fileName)
+{
+    if (exportPath.find(L'\0') != std::wstring::npos) {
+        return false;
+    }
+    fileName = platform::wideToUtf8(exportPath);
+    return fileName.size() < kSceneFileNameField;
+}
+
+void reportExportFailure(const std::string& fileName, const char* reason)
+{
+    std::fprintf(stderr, "Zelvane plug-in: the scene file \"%s\" was not written: %s\n", fileName.c_str(), reason);
+}
+
+void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
+{
+    if (kind == RequestKind::Render) {
+        plugin.animationMap.clear();
+    }
+    if (!passesMechanismPrompt(plugin)) {
+        return;
+    }
+    std::optional<UpdatingMark> mark;
+    if (kind == RequestKind::Update) {
+        mark.emplace(plugin);
+    }
+    RequestModel request;
+    if (!readCurrentModel(plugin, kind, request)) {
+        return;
+    }
+    if (kind == RequestKind::Render) {
+        plugin.verstampCache.clear();
+    }
+
+    tnx::RepeatLinkFactory source;
+    if (kind == RequestKind::Render) {
+        source.setModelSetName("");
+        source.setPreferAnyInstance(false);
+    } else {
+        source.setModelSetName(request.name);
+        source.setPreferAnyInstance(true);
+    }
+    source.setVersionRange(kMinZelvaneVersion, kMaxZelvaneVersion);
+
+    // Declared after the source, so the client goes first and the source
+    // (which disconnects and unloads the live library) after it.
+    RequestClient client(plugin, source);
+    const bool found = source.foundModelSet();
+    if (kind == RequestKind::Update && !found) {
+        plugin.verstampCache.clear();
+    }
+    if (!client->sceneInterface()) {
+        if (kind == RequestKind::Render) {
+            std::printf("Failed");
+            std::fflush(stdout);
+        }
+        return;
+    }
+    writeScene(plugin, kind, *client, request, found);
+}
+
+}  // namespace
+
+bool exportToFile(CreoPlugin& plugin)
+{
+    if (!passesMechanismPrompt(plugin)) {
+        return true;
+    }
+    if (plugin.pluginSettings.exportPath.empty()) {
+        return true;
+    }
+    RequestModel request;
+    if (!readCurrentModel(plugin, RequestKind::Export, request)) {
+        return true;
+    }
+    plugin.verstampCache.clear();
+
+    std::string fileName;
+    if (!sceneFileName(plugin.pluginSettings.exportPath, fileName)) {
+        reportExportFailure(fileName, "the path is too long");
+        return false;
+    }
+    std::unique_ptr<tnx::LightFileFactory> source;
+    try {
+        source.reset(new tnx::LightFileFactory(fileName));
+    } catch (const std::exception& error) {
+        reportExportFailure(fileName, error.what());
+        return false;  // nothing was created
+    }
+
+    bool written = false;
+    try {
+        {
+            RequestClient client(plugin, *source);
+            if (client->sceneInterface()) {
+                writeScene(plugin, RequestKind::Export, *client, request, false);
+            }
+        }
+        // Closing here rather than in the destructor lets a failed write or
+        // close be known.
+        source->closeScene();
+        written = true;
+    } catch (const std::exception& error) {
+        reportExportFailure(fileName, error.what());
+    } catch (...) {
+        reportExportFailure(fileName, "unknown error");
+    }
+    source.reset();
+    // An incomplete scene must not pass for a good one. Only a regular file
+    // this request created is removed; "-" is standard output.
+    if (!written && fileName != "-") {
+        platform::removeRegularFile(fileName);
+    }
+    return written;
+}
+
+void renderViaLiveLink(CreoPlugin& plugin)
+{
+    streamToLiveLink(plugin, RequestKind::Render);
+}
+
+void updateViaLiveLink(CreoPlugin& plugin)
+{
+    streamToLiveLink(plugin, RequestKind::Update);
 }

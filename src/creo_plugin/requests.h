@@ -1,19 +1,32 @@
 // The three requests that send the current model to Zelvane once: into a
-// scene file at exportPath, or over the live link.
+// scene file at exportPath, or over the live link; and exportModel, which
+// writes the model inside the request's model group.
 #pragma once
 
+#include "toolkit/pro_types.h"
+
+#include <string>
+
 class CreoPlugin;
+struct VisitContext;
 
 // Writes the current model into the scene file at exportPath. Returns false
-// only when the scene file could not be written (opened, written or closed);
-// a request that ends early by design (prompt declined, no path, no current
-// model, cancelled choice) returns true.
+// only when the scene file could not be written (not opened, a write or the
+// close failed, the path too long, or an error while writing); the file is
+// then removed. A request that ends early by design (prompt declined, no
+// path, no current model, cancelled choice) writes nothing and returns true.
 bool exportToFile(CreoPlugin& plugin);
 
 // Sends the current model to a Zelvane with an empty scene, starting one when
-// none qualifies.
+// none qualifies. Prints "Failed" on standard output when no live link could
+// be established.
 void renderViaLiveLink(CreoPlugin& plugin);
 
-// Refreshes the model in the Zelvane that shows it (else any accepted one),
-// resending only what changed or what the user selected.
+// Refreshes the model in the Zelvane that shows it (else any accepted one);
+// `updating` is set for the whole request and cleared however it ends.
 void updateViaLiveLink(CreoPlugin& plugin);
+
+// Inside the model's group: the cameras, in an assembly (mode 5) the walk over
+// the components, then in modes 1, 2 and 5 the model's own geometry. Completes
+// the top context (level model, identity level matrix, stamp cache, empty path).
+void exportModel(CreoPlugin& plugin, ProMdl model, int mode, VisitContext& top, std::string name);

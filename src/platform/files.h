@@ -28,6 +28,10 @@ bool isDirectory(const std::string& utf8Path);
 // True when the path names a file (not a directory) that opens for reading.
 bool isReadableFile(const std::string& utf8Path);
 
+// Removes the file when the path names a regular file (never a directory or
+// a device). False when there is no such file or it cannot be removed.
+bool removeRegularFile(const std::string& utf8Path);
+
 // True for a path that does not depend on the current folder: "/..." here;
 // "X:\...", "X:/..." or "\\server\..." on Windows.
 bool isAbsolutePath(const std::string& utf8Path);

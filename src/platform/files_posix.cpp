@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 namespace platform {
@@ -61,6 +63,13 @@ bool isReadableFile(const std::string& utf8Path) {
         return false;
     std::fclose(file);
     return true;
+}
+
+bool removeRegularFile(const std::string& utf8Path) {
+    struct stat status;
+    if (lstat(utf8Path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return unlink(utf8Path.c_str()) == 0;
 }
 
 bool isAbsolutePath(const std::string& utf8Path) {

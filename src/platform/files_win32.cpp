@@ -48,6 +48,14 @@ bool isReadableFile(const std::string& utf8Path) {
     return true;
 }
 
+bool removeRegularFile(const std::string& utf8Path) {
+    const std::wstring path = utf8ToWide(utf8Path);
+    struct _stat64i32 status;
+    if (_wstat64i32(path.c_str(), &status) != 0 || (status.st_mode & 0x8000) == 0)
+        return false;
+    return _wremove(path.c_str()) == 0;
+}
+
 bool isAbsolutePath(const std::string& utf8Path) {
     const auto isSlash = [](char c) { return c == '\\' || c == '/'; };
     if (utf8Path.size() >= 3 && ((utf8Path[0] >= 'A' && utf8Path[0] <= 'Z') ||
