@@ -200,21 +200,6 @@ OpenKey* openFromFile(RegistryRoot root, const std::wstring& subKey) {
 
 }  // namespace
 
-RegistryKey::~RegistryKey() { close(); }
-
-RegistryKey::RegistryKey(RegistryKey&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = nullptr;
-}
-
-RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = nullptr;
-    }
-    return *this;
-}
-
 long RegistryKey::open(RegistryRoot root, const std::wstring& subKey) {
     close();
     handle_ = openFromFile(root, subKey);
