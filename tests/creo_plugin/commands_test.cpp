@@ -210,6 +210,7 @@ TEST_F(CommandsTest, CancelledOrFailedSaveDialogEndsTheCommand)
 TEST_F(CommandsTest, ChosenSceneFileIsSavedAndTheFinishedDialogShown)
 {
     start();
+    std::filesystem::create_directories(folder.path() / "scenes");  // the Export request writes the file there
     const std::string chosen = (folder.path() / "scenes" / "bracket.zvs").string();
     host->script().answerSaveDialog(chosen);
     host->script().dialog("ExportFinished").press("ExportOk");

@@ -1,0 +1,137 @@
+// A minimal host inside the test process, for the plug-in code linked into
+// the test program: it starts the host kit with its own function lookup,
+// serves one model (name, mode, length unit, an identity view) and calls a
+// test's hook at the start of every host function, so a test can watch the
+// plug-in's state in the middle of a request or break into it.
+#pragma once
+
+#include "creo_plugin.h"
+#include "toolkit/pro_host_abi.h"
+#include "toolkit/pro_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class InProcessHost {
+public:
+    bool modelCurrent = true;
+    std::wstring modelName = L"box";
+    int mode = PRO_MODE_PART;
+    std::wstring lengthUnit = L"mm";
+    // Called with the host function's name ("ProMdlCurrentGet") before it answers.
+    std::function<void(const std::string&)> hook;
+    std::vector<std::string> calls;
+
+    InProcessHost() { instance() = this; }
+    ~InProcessHost()
+    {
+        user_terminate_plus();
+        instance() = nullptr;
+    }
+    InProcessHost(const InProcessHost&) = delete;
+    InProcessHost& operator=(const InProcessHost&) = delete;
+
+    // Starts the kit (which creates ThePlugin); the application folder holds text/.
+    int start(const std::string& applicationFolder)
+    {
+        ProHostStartup startup = {};
+        startup.interfaceVersion = PRO_HOST_INTERFACE_VERSION_MAX;
+        startup.appId = reinterpret_cast<ProAppId>(this);
+        startup.lookup = &InProcessHost::lookup;
+        startup.lookupContext = this;
+        startup.applicationFolder = applicationFolder.c_str();
+        return user_initialize_plus(&startup);
+    }
+
+private:
+    static InProcessHost*& instance()
+    {
+        static InProcessHost* current = nullptr;
+        return current;
+    }
+
+    static InProcessHost& enter(const char* function)
+    {
+        InProcessHost& host = *instance();
+        host.calls.push_back(function);
+        if (host.hook) {
+            host.hook(function);
+        }
+        return host;
+    }
+
+    static ProMdl modelHandle() { return reinterpret_cast<ProMdl>(instance()); }
+
+    static void copyField(wchar_t* field, int size, const std::wstring& text)
+    {
+        const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+        std::wmemcpy(field, text.data(), length);
+        field[length] = L'\0';
+    }
+
+    static ProError mdlCurrentGet(ProAppId, ProMdl* model)
+    {
+        InProcessHost& host = enter("ProMdlCurrentGet");
+        if (!host.modelCurrent) {
+            return PRO_TK_GENERAL_ERROR;
+        }
+        *model = modelHandle();
+        return PRO_TK_NO_ERROR;
+    }
+    static ProError mdlNameGet(ProAppId, ProMdl, wchar_t* name)
+    {
+        copyField(name, PRO_NAME_SIZE, enter("ProMdlNameGet").modelName);
+        return PRO_TK_NO_ERROR;
+    }
+    static ProError modeCurrentGet(ProAppId, int* mode)
+    {
+        *mode = enter("ProModeCurrentGet").mode;
+        return PRO_TK_NO_ERROR;
+    }
+    static ProError unitsystemGet(ProAppId, ProMdl model, ProUnitsystem* system)
+    {
+        enter("ProMdlPrincipalunitsystemGet");
+        system->owner = model;
+        system->name[0] = L'\0';
+        return PRO_TK_NO_ERROR;
+    }
+    static ProError unitGet(ProAppId, ProUnitsystem*, int, ProUnititem* unit)
+    {
+        copyField(unit->name, PRO_NAME_SIZE, enter("ProUnitsystemUnitGet").lengthUnit);
+        return PRO_TK_NO_ERROR;
+    }
+    static ProError viewMatrixGet(ProAppId, ProMdl, ProView, ProMatrix matrix)
+    {
+        enter("ProViewMatrixGet");
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                matrix[r][c] = r == c ? 1.0 : 0.0;
+            }
+        }
+        return PRO_TK_NO_ERROR;
+    }
+
+    static ProHostFunction lookup(void*, const char* name)
+    {
+#define IN_PROCESS_FUNCTION(toolkitName, function) \
+    {#toolkitName "_v", reinterpret_cast<ProHostFunction>(static_cast<toolkitName##_v_fn>(function))}
+        static const std::map<std::string, ProHostFunction> functions = {
+            IN_PROCESS_FUNCTION(ProMdlCurrentGet, mdlCurrentGet),
+            IN_PROCESS_FUNCTION(ProMdlNameGet, mdlNameGet),
+            IN_PROCESS_FUNCTION(ProModeCurrentGet, modeCurrentGet),
+            IN_PROCESS_FUNCTION(ProMdlPrincipalunitsystemGet, unitsystemGet),
+            IN_PROCESS_FUNCTION(ProUnitsystemUnitGet, unitGet),
+            IN_PROCESS_FUNCTION(ProViewMatrixGet, viewMatrixGet),
+        };
+#undef IN_PROCESS_FUNCTION
+        auto it = functions.find(name);
+        return it == functions.end() ? nullptr : it->second;
+    }
+};

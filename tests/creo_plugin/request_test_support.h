@@ -1,0 +1,215 @@
+// Helpers for the request tests: a private working folder (the settings file
+// follows it), part fixtures for the simulated host, running the Export
+// command, and reading the import options back from a scene.
+#pragma once
+
+#include "creo_host.h"
+#include "scene_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace requesttest {
+
+// A fresh folder under the temporary folder that is the working folder while
+// the object lives; removed with its contents afterwards.
+class WorkFolder {
+public:
+    WorkFolder()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zv-requests-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (mkdtemp(buffer.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        path_ = buffer.data();
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~WorkFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+    // Names in the folder, sorted.
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string path_;
+    std::filesystem::path previous_;
+};
+
+inline void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline bool exists(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+// A part as the simulated host serves it: a current view turned about the
+// vertical axis and two saved views.
+struct PartFixture {
+    std::string name = "bracket";
+    std::string unit = "mm";  // empty: the unit cannot be read
+    int mode = 0;             // 0: the host's mode for a part
+    bool current = true;      // false: no model is current
+
+    std::string xml() const
+    {
+        std::ostringstream out;
+        out << "<creo_session current=\"" << (current ? name : "") << "\"";
+        if (mode != 0) {
+            out << " mode=\"" << mode << "\"";
+        }
+        out << "><model name=\"" << name << "\" type=\"part\" verstamp=\"1\"";
+        if (!unit.empty()) {
+            out << " length_unit=\"" << unit << "\"";
+        }
+        out << ">"
+            << "<current_view matrix=\"0 0 -1 0  0 1 0 0  1 0 0 0  5 6 7 1\"/>"
+            << "<saved_view name=\"FRONT\" matrix=\"1 0 0 0  0 1 0 0  0 0 1 0  0 0 0 1\"/>"
+            << "<saved_view name=\"TOP\" matrix=\"1 0 0 0  0 0 -1 0  0 1 0 0  0 0 0 1\"/>"
+            << "</model></creo_session>";
+        return out.str();
+    }
+};
+
+// The simulated host with the built plug-in, started on the fixture.
+inline std::unique_ptr<sim::CreoHost> startHost(const std::string& fixtureXml)
+{
+    auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
+    host->loadModelText(fixtureXml);
+    EXPECT_EQ(host->initialize(), 0);
+    return host;
+}
+
+// Runs the Export command, answering the save dialog with the path and the
+// finishing dialog with OK. Returns the finishing dialog's text.
+inline std::string runExport(sim::CreoHost& host, const std::string& path)
+{
+    host.script().answerSaveDialog(path);
+    host.script().dialog("ExportFinished").press("ExportOk");
+    EXPECT_EQ(host.runCommand("ZV8_Plugin_Export"), 0);
+    const sim::Dialog* finished = host.lastDialog("ExportFinished");
+    if (finished == nullptr || finished->component("ExportFinishedLabel") == nullptr) {
+        ADD_FAILURE() << "no ExportFinished dialog";
+        return std::string();
+    }
+    return finished->component("ExportFinishedLabel")->attribute("text");
+}
+
+const char* const kFinishedText = "The export to Zelvane has finished.";
+const char* const kFailedText = "The export failed: the scene file could not be written.";
+
+// A statement's value as text: on/off, numbers as "%g" writes them.
+inline std::string valueText(const scenereader::Value& value)
+{
+    if (value.type == scenereader::ValueType::Bool) {
+        return value.boolean ? "on" : "off";
+    }
+    std::string text;
+    for (double number : value.doubles()) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%g", number);
+        text += (text.empty() ? "" : " ") + std::string(buffer);
+    }
+    return text;
+}
+
+inline std::string numberText(double number)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", number);
+    return buffer;
+}
+
+typedef std::vector<std::pair<std::string, std::string>> OptionList;
+
+// The import options block "tnxrtopt.so" of a scene, in written order.
+inline OptionList importOptions(const scenereader::Scene& scene)
+{
+    OptionList options;
+    const scenereader::Node* load = scene.find("load", "tnxrtopt.so");
+    if (load == nullptr) {
+        ADD_FAILURE() << "no load block \"tnxrtopt.so\"";
+        return options;
+    }
+    for (const scenereader::Param& param : load->params) {
+        options.emplace_back(param.name, valueText(param.value));
+    }
+    return options;
+}
+
+// The options a request writes, in the node's order.
+inline OptionList expectedOptions(int upAxis, const std::string& meterScale, bool snapToGround, bool adjustCamera,
+                                  bool adjustEnvironment)
+{
+    auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+    return {
+        {"import_mode", "on"},
+        {"import_merge_groups", "off"},
+        {"import_merge_objects", "off"},
+        {"import_up_vector", std::to_string(upAxis)},
+        {"meter_scale", meterScale},
+        {"import_keep_original", "on"},
+        {"import_center_geometry", "on"},
+        {"import_snap_to_ground", onOff(snapToGround)},
+        {"import_adjust_camera", onOff(adjustCamera)},
+        {"import_adjust_environment", onOff(adjustEnvironment)},
+        {"ext", "off"},
+    };
+}
+
+// Names of the cameras directly inside a group, in order.
+inline std::vector<std::string> cameraNames(const scenereader::Node& group)
+{
+    std::vector<std::string> names;
+    for (const scenereader::Node* camera : group.childrenOf("camera")) {
+        names.push_back(camera->name);
+    }
+    return names;
+}
+
+}  // namespace requesttest

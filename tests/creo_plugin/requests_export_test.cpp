@@ -1,0 +1,183 @@
+// The Export command and request through the simulated host: the scene file
+// it writes (read back), its early ends, and how a scene file that cannot be
+// written is reported and removed.
+#include "request_test_support.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+using namespace requesttest;
+
+TEST(ExportRequest, WritesTheOptionsInTextThenTheModelGroupWithItsCameras)
+{
+    WorkFolder folder;
+    writeFile("zelvane8_plugin_settings.xml",
+              "<zelvane8_plugin_settings><upAxis>2</upAxis></zelvane8_plugin_settings>");
+    auto host = startHost(PartFixture().xml());
+    const std::string path = folder / "bracket.zvs";
+    EXPECT_EQ(runExport(*host, path), kFinishedText);
+    EXPECT_TRUE(host->errors().empty());
+
+    const scenereader::Scene scene = scenereader::parseFile(path);
+    EXPECT_EQ(scene.version(), 9);
+    EXPECT_EQ(importOptions(scene), expectedOptions(2, "1000", true, true, true));
+
+    // The options block, then the model's group and nothing else.
+    const scenereader::Node& root = scene.root();
+    ASSERT_EQ(root.children.size(), 2u);
+    EXPECT_EQ(root.children[0].kind, "load");
+    EXPECT_EQ(root.children[1].kind, "group");
+    const scenereader::Node& group = root.children[1];
+    EXPECT_EQ(group.name, "bracket");
+    EXPECT_FALSE(group.flags().has_value());  // only the live link marks the top group
+    EXPECT_EQ(cameraNames(group), (std::vector<std::string>{"Current Creo camera", "FRONT", "TOP"}));
+    EXPECT_EQ(group.children.size(), 3u);
+
+    // The options block is written before the switch of the write options,
+    // without indentation; after it the group's content is indented (and
+    // arrays would go as binary blocks).
+    const std::string text = readFile(path);
+    EXPECT_NE(text.find("\n\"import_mode\" on,\n"), std::string::npos);
+    EXPECT_NE(text.find("\n camera \"Current Creo camera\" {\n"), std::string::npos);
+
+    // The chosen path is kept in the settings file.
+    EXPECT_NE(readFile("zelvane8_plugin_settings.xml").find("<exportPath>" + path + "</exportPath>"),
+              std::string::npos);
+}
+
+TEST(ExportRequest, MeterScaleFollowsTheModelsLengthUnit)
+{
+    struct Case {
+        const char* unit;  // empty: the host cannot give the unit
+        float factor;
+    };
+    const Case cases[] = {
+        {"cm", 100.0f},      {"ft", 3.2808399f}, {"in", 39.370079f}, {"mm", 1000.0f},
+        {"mil", 39370.078f}, {"micron", 1e6f},   {"m", 1.0f},        {"km", 1.0f},
+        {"MM", 1.0f},  // names compare case-sensitively
+        {"", 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("unit \"") + c.unit + "\"");
+        WorkFolder folder;
+        PartFixture part;
+        part.unit = c.unit;
+        auto host = startHost(part.xml());
+        const std::string path = folder / "unit.zvs";
+        EXPECT_EQ(runExport(*host, path), kFinishedText);
+        const scenereader::Scene scene = scenereader::parseFile(path);
+        EXPECT_EQ(importOptions(scene), expectedOptions(1, numberText(c.factor), true, true, true));
+    }
+}
+
+TEST(ExportRequest, EndsWithoutWritingWhenNoModelIsCurrentOrNoPathWasChosen)
+{
+    struct Case {
+        const char* what;
+        bool modelCurrent;
+        bool emptyPath;
+    };
+    const Case cases[] = {
+        {"no current model", false, false},
+        {"empty path", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder folder;
+        PartFixture part;
+        part.current = c.modelCurrent;
+        auto host = startHost(part.xml());
+        const std::string path = c.emptyPath ? std::string() : folder / "nothing.zvs";
+        // The finishing dialog comes all the same, and the settings are saved.
+        EXPECT_EQ(runExport(*host, path), kFinishedText);
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"zelvane8_plugin_settings.xml"});
+        EXPECT_NE(readFile("zelvane8_plugin_settings.xml").find(c.emptyPath ? "<exportPath></exportPath>" : path),
+                  std::string::npos);
+    }
+}
+
+TEST(ExportRequest, OpensTheSceneFileUnderThePathTheUserChose)
+{
+    WorkFolder folder;
+    auto host = startHost(PartFixture().xml());
+    const std::string path = folder / "Zeichnung \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80.zvs";
+    EXPECT_EQ(runExport(*host, path), kFinishedText);
+    ASSERT_TRUE(exists(path));
+    EXPECT_NE(scenereader::parseFile(path).findGroup("bracket"), nullptr);
+}
+
+// A path whose 8-bit form needs 1024 bytes, though it fits the host's path
+// field and would open here: four folders and a file, 51 four-byte
+// characters each.
+std::string overlongRelativePath(WorkFolder& folder)
+{
+    std::string component;
+    for (int i = 0; i < 51; ++i) {
+        component += "\xF0\x9F\x98\x80";
+    }
+    std::string path;
+    for (int level = 0; level < 4; ++level) {
+        path += component;
+        std::filesystem::create_directory(folder / path);
+        path += "/";
+    }
+    return path + component;
+}
+
+TEST(ExportRequest, SceneFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
+{
+    struct Case {
+        const char* what;
+        std::string path;
+        bool keeps;  // the path names something that must survive
+    };
+    WorkFolder folder;
+    std::filesystem::create_directory(folder / "a folder");
+    std::vector<Case> cases = {
+        {"missing folder", folder / "missing/bracket.zvs", false},
+        {"a folder", folder / "a folder", true},
+        {"path too long", overlongRelativePath(folder), false},
+    };
+    struct stat status;
+    if (stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode)) {
+        cases.push_back({"writes fail", "/dev/full", true});  // a device is never removed
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto host = startHost(PartFixture().xml());
+        EXPECT_EQ(runExport(*host, c.path), kFailedText);
+        EXPECT_EQ(exists(c.path), c.keeps);
+        EXPECT_TRUE(host->errors().empty());
+        // The chosen path is saved all the same.
+        EXPECT_TRUE(exists("zelvane8_plugin_settings.xml"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "a folder"));
+}
+
+// A regular file whose writes fail part-way (the file size limit): the
+// partial scene is removed and the failure shown. Runs in a child process,
+// since the limit holds for the whole process; the exit code tells what held.
+void exportWithFileSizeLimit(const std::string& path)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit;
+    limit.rlim_cur = limit.rlim_max = 512;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    auto host = startHost(PartFixture().xml());
+    const bool failed = runExport(*host, path) == kFailedText;
+    const bool removed = !exists(path);
+    std::_Exit(failed && removed ? 0 : (failed ? 2 : 3));
+}
+
+TEST(ExportRequestDeathTest, SceneFileWhoseWritesFailIsRemoved)
+{
+    WorkFolder folder;
+    EXPECT_EXIT(exportWithFileSizeLimit(folder / "limited.zvs"), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The requests run in this process against a minimal host, so the plug-in's
+// own state can be watched in the middle of a request (from a host call) and
+// after it: the update mark, the request's client, the version-stamp cache.
+#include "inprocess_host.h"
+#include "request_test_support.h"
+#include "requests.h"
+#include "standin_fixture.h"
+
+#include "commands.h"
+#include "platform/text.h"
+#include "tnxSceneapi_oo.h"
+
+#include <stdexcept>
+
+namespace {
+
+using namespace requesttest;
+
+// A non-empty stamp cache entry, so a test can see whether a request emptied it.
+void seedVerstampCache(CreoPlugin& plugin)
+{
+    ComponentPath path = {};
+    path.count = 1;
+    path.ids[0] = 42;
+    plugin.verstampCache[path] = nullptr;
+}
+
+class InProcessRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.reset(new WorkFolder());
+        registry.reset(new livetest::ScopedEnv("ZELVANE_REGISTRY", *folder / "no-registry.xml"));
+        ASSERT_EQ(host.start(ZV_SOURCE_ROOT), 0);
+        ASSERT_NE(ThePlugin, nullptr);
+    }
+    void TearDown() override
+    {
+        registry.reset();
+        folder.reset();
+    }
+
+    CreoPlugin& plugin() { return *ThePlugin; }
+
+    std::unique_ptr<WorkFolder> folder;
+    std::unique_ptr<livetest::ScopedEnv> registry;
+    InProcessHost host;
+};
+
+TEST_F(InProcessRequestTest, UpdateIsMarkedWhileItRunsAndUnmarkedHoweverItEnds)
+{
+    struct Case {
+        const char* what;
+        bool modelCurrent;
+        const char* throwingCall;  // a host call that raises, or null
+    };
+    const Case cases[] = {
+        {"no current model", false, nullptr},
+        {"no Zelvane", true, nullptr},
+        {"an error in the middle", true, "ProModeCurrentGet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.modelCurrent = c.modelCurrent;
+        std::vector<bool> marks;  // the mark as each host call saw it
+        host.hook = [&](const std::string& call) {
+            marks.push_back(plugin().isUpdating());
+            if (c.throwingCall && call == c.throwingCall) {
+                throw std::runtime_error("host failure");
+            }
+        };
+        if (c.throwingCall) {
+            EXPECT_THROW(updateViaLiveLink(plugin()), std::runtime_error);
+        } else {
+            updateViaLiveLink(plugin());
+        }
+        ASSERT_FALSE(marks.empty());
+        EXPECT_EQ(marks, std::vector<bool>(marks.size(), true));
+        EXPECT_FALSE(plugin().isUpdating());
+        EXPECT_EQ(plugin().sceneClient(), nullptr);
+    }
+
+    // The command's action ends the same way and lets nothing through.
+    host.hook = [](const std::string& call) {
+        if (call == "ProMdlNameGet") {
+            throw std::runtime_error("host failure");
+        }
+    };
+    EXPECT_EQ(onUpdateCommand(0, nullptr), 0);
+    EXPECT_FALSE(plugin().isUpdating());
+}
+
+TEST_F(InProcessRequestTest, RenderAndExportAreNeverMarkedAsUpdating)
+{
+    plugin().pluginSettings.exportPath = platform::utf8ToWide(*folder / "box.zvs");
+    std::vector<bool> marks;
+    host.hook = [&](const std::string&) { marks.push_back(plugin().isUpdating()); };
+    renderViaLiveLink(plugin());
+    EXPECT_TRUE(exportToFile(plugin()));
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks, std::vector<bool>(marks.size(), false));
+}
+
+TEST_F(InProcessRequestTest, ExportHoldsItsClientOnlyWhileItRunsAndSwitchesToBinaryArrays)
+{
+    const std::string path = *folder / "box.zvs";
+    plugin().pluginSettings.exportPath = platform::utf8ToWide(path);
+    seedVerstampCache(plugin());
+    // While the cameras are written, the request's client is the plug-in's:
+    // an array written through it now lands in the model group as a binary block.
+    bool sawClient = false;
+    host.hook = [&](const std::string& call) {
+        if (call == "ProViewMatrixGet" && !sawClient && plugin().sceneClient()) {
+            sawClient = true;
+            plugin().sceneClient()->setParameter("probe", std::vector<float>{1.0f, 2.0f, 3.0f});
+        }
+    };
+    EXPECT_TRUE(exportToFile(plugin()));
+    EXPECT_TRUE(sawClient);
+    EXPECT_EQ(plugin().sceneClient(), nullptr);
+    EXPECT_TRUE(plugin().verstampCache.empty());  // Export starts the cache afresh
+    EXPECT_EQ(plugin().unitFactor, 1000.0f);
+
+    const scenereader::Scene scene = scenereader::parseFile(path);
+    const scenereader::Node* group = scene.findGroup("box");
+    ASSERT_NE(group, nullptr);
+    const scenereader::Value& probe = group->param("probe");
+    EXPECT_NE(probe.encoding, 0);  // binary block
+    EXPECT_EQ(probe.floats(), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+}
+
+TEST_F(InProcessRequestTest, ExportThatFailsWhileWritingRemovesThePartialFile)
+{
+    const std::string path = *folder / "box.zvs";
+    plugin().pluginSettings.exportPath = platform::utf8ToWide(path);
+    bool fileWasThere = false;
+    host.hook = [&](const std::string& call) {
+        if (call == "ProViewMatrixGet") {
+            fileWasThere = exists(path);
+            throw std::runtime_error("host failure");
+        }
+    };
+    EXPECT_FALSE(exportToFile(plugin()));
+    EXPECT_TRUE(fileWasThere);
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(plugin().sceneClient(), nullptr);
+}
+
+TEST_F(InProcessRequestTest, EarlyEndsLeaveTheCacheAndTheUnitFactorAlone)
+{
+    // An Export without a path ends before it reads the model.
+    seedVerstampCache(plugin());
+    plugin().unitFactor = 7.0f;
+    EXPECT_TRUE(exportToFile(plugin()));
+    EXPECT_TRUE(host.calls.empty());
+    // Without a current model every request ends at once.
+    host.modelCurrent = false;
+    plugin().pluginSettings.exportPath = platform::utf8ToWide(*folder / "box.zvs");
+    EXPECT_TRUE(exportToFile(plugin()));
+    renderViaLiveLink(plugin());
+    updateViaLiveLink(plugin());
+    EXPECT_EQ(plugin().verstampCache.size(), 1u);
+    EXPECT_EQ(plugin().unitFactor, 7.0f);
+    EXPECT_FALSE(exists(*folder / "box.zvs"));
+}
+
+// Against the stand-in Zelvane: Render starts the stamp cache afresh; an
+// Update that finds its model set keeps it; one that does not empties it.
+class InProcessStandinTest : public standintest::StandinTest {
+protected:
+    void SetUp() override
+    {
+        standintest::StandinTest::SetUp();
+        folder.reset(new WorkFolder());
+        ASSERT_EQ(host.start(ZV_SOURCE_ROOT), 0);
+    }
+    void TearDown() override
+    {
+        folder.reset();
+        standintest::StandinTest::TearDown();
+    }
+
+    std::unique_ptr<WorkFolder> folder;
+    InProcessHost host;
+};
+
+TEST_F(InProcessStandinTest, UpdateKeepsTheStampCacheOnlyWhenZelvaneShowsTheModel)
+{
+    CreoPlugin& plugin = *ThePlugin;
+    seedVerstampCache(plugin);
+    renderViaLiveLink(plugin);
+    EXPECT_TRUE(plugin.verstampCache.empty());
+    ASSERT_EQ(savedScenes().size(), 1u);
+
+    seedVerstampCache(plugin);
+    updateViaLiveLink(plugin);
+    EXPECT_EQ(plugin.verstampCache.size(), 1u);
+    ASSERT_EQ(savedScenes().size(), 2u);
+    EXPECT_EQ(importOptions(scenereader::parseFile(savedScenes()[1])),
+              expectedOptions(1, "1000", false, false, false));
+
+    // Another model: the running Zelvane does not show it, but is taken.
+    host.modelName = L"lid";
+    updateViaLiveLink(plugin);
+    EXPECT_TRUE(plugin.verstampCache.empty());
+    ASSERT_EQ(savedScenes().size(), 3u);
+    EXPECT_EQ(importOptions(scenereader::parseFile(savedScenes()[2])),
+              expectedOptions(1, "1000", false, true, true));
+    EXPECT_EQ(instances().size(), 1u);
+    EXPECT_FALSE(plugin.isUpdating());
+    EXPECT_EQ(plugin.sceneClient(), nullptr);
+}
+
+}  // namespace
