@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Exports the bundled sample part through the simulated Creo host: installs
+# what the build needs, builds the plug-in and the host, runs the Export
+# command (the save dialog and the finishing dialog are answered by a user
+# script) and reads the scene back.
+#
+#   bash scripts/export-sample.sh            # scene file: out/sample.zvs
+#
+# BUILD_DIR (default build) and CMAKE_ARGS may be set. Exits non-zero when
+# the scene file is not written or does not read back.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+build="${BUILD_DIR:-build}"
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
+
+bash scripts/setup.sh
+cmake -S . -B "$build" ${CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" -j"$(nproc)" --target zelvane_creo_plugin creo_host scene_dump >/dev/null
+
+model="$root/sim/creo_host/samples/bracket.xml"
+scene="$root/out/sample.zvs"
+mkdir -p "$root/out"
+rm -f "$scene"
+
+# The host runs in a folder of its own: the plug-in keeps its settings file
+# in the working folder.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cat >"$work/export.txt" <<SCRIPT
+file_save $scene
+dialog ExportFinished
+  press ExportOk
+end
+SCRIPT
+
+(cd "$work" && "$build/sim/creo_host/creo_host" --plugin "$build/src/creo_plugin/libzelvane_creo_plugin.so" \
+  --app "$root" --model "$model" --script "$work/export.txt" --run ZV8_Plugin_Export) | tee "$work/transcript.txt"
+
+if grep -q 'The export failed' "$work/transcript.txt" || [ ! -s "$scene" ]; then
+  echo "export-sample: the scene file was not written: $scene" >&2
+  exit 1
+fi
+"$build/sim/scene_dump/scene_dump" "$scene"
+echo "Scene file written: $scene"
