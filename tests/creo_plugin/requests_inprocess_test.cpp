@@ -1,7 +1,7 @@
 // The requests run in this process against a minimal host, so the plug-in's
 // own state can be watched in the middle of a request (from a host call) and
 // after it: the update mark, the request's client, the version-stamp cache.
-#include "inprocess_host.h"
+#include "hooked_host.h"
 #include "request_test_support.h"
 #include "requests.h"
 #include "standin_fixture.h"
@@ -44,7 +44,7 @@ protected:
 
     std::unique_ptr<WorkFolder> folder;
     std::unique_ptr<livetest::ScopedEnv> registry;
-    InProcessHost host;
+    HookedHost host;
 };
 
 TEST_F(InProcessRequestTest, UpdateIsMarkedWhileItRunsAndUnmarkedHoweverItEnds)
@@ -181,7 +181,7 @@ protected:
     }
 
     std::unique_ptr<WorkFolder> folder;
-    InProcessHost host;
+    HookedHost host;
 };
 
 TEST_F(InProcessStandinTest, UpdateKeepsTheStampCacheOnlyWhenZelvaneShowsTheModel)

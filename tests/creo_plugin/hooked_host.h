@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
-class InProcessHost {
+namespace requesttest {
+
+class HookedHost {
 public:
     bool modelCurrent = true;
     std::wstring modelName = L"box";
@@ -29,14 +31,14 @@ public:
     std::function<void(const std::string&)> hook;
     std::vector<std::string> calls;
 
-    InProcessHost() { instance() = this; }
-    ~InProcessHost()
+    HookedHost() { instance() = this; }
+    ~HookedHost()
     {
         user_terminate_plus();
         instance() = nullptr;
     }
-    InProcessHost(const InProcessHost&) = delete;
-    InProcessHost& operator=(const InProcessHost&) = delete;
+    HookedHost(const HookedHost&) = delete;
+    HookedHost& operator=(const HookedHost&) = delete;
 
     // Starts the kit (which creates ThePlugin); the application folder holds text/.
     int start(const std::string& applicationFolder)
@@ -44,22 +46,22 @@ public:
         ProHostStartup startup = {};
         startup.interfaceVersion = PRO_HOST_INTERFACE_VERSION_MAX;
         startup.appId = reinterpret_cast<ProAppId>(this);
-        startup.lookup = &InProcessHost::lookup;
+        startup.lookup = &HookedHost::lookup;
         startup.lookupContext = this;
         startup.applicationFolder = applicationFolder.c_str();
         return user_initialize_plus(&startup);
     }
 
 private:
-    static InProcessHost*& instance()
+    static HookedHost*& instance()
     {
-        static InProcessHost* current = nullptr;
+        static HookedHost* current = nullptr;
         return current;
     }
 
-    static InProcessHost& enter(const char* function)
+    static HookedHost& enter(const char* function)
     {
-        InProcessHost& host = *instance();
+        HookedHost& host = *instance();
         host.calls.push_back(function);
         if (host.hook) {
             host.hook(function);
@@ -78,7 +80,7 @@ private:
 
     static ProError mdlCurrentGet(ProAppId, ProMdl* model)
     {
-        InProcessHost& host = enter("ProMdlCurrentGet");
+        HookedHost& host = enter("ProMdlCurrentGet");
         if (!host.modelCurrent) {
             return PRO_TK_GENERAL_ERROR;
         }
@@ -135,3 +137,5 @@ private:
         return it == functions.end() ? nullptr : it->second;
     }
 };
+
+}  // namespace requesttest
