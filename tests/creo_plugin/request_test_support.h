@@ -92,6 +92,7 @@ inline bool exists(const std::string& path)
 // vertical axis and two saved views.
 struct PartFixture {
     std::string name = "bracket";
+    std::string type = "part";  // or "assembly"
     std::string unit = "mm";  // empty: the unit cannot be read
     int mode = 0;             // 0: the host's mode for a part
     bool current = true;      // false: no model is current
@@ -103,7 +104,7 @@ struct PartFixture {
         if (mode != 0) {
             out << " mode=\"" << mode << "\"";
         }
-        out << "><model name=\"" << name << "\" type=\"part\" verstamp=\"1\"";
+        out << "><model name=\"" << name << "\" type=\"" << type << "\" verstamp=\"1\"";
         if (!unit.empty()) {
             out << " length_unit=\"" << unit << "\"";
         }

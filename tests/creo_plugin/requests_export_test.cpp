@@ -50,6 +50,30 @@ TEST(ExportRequest, WritesTheOptionsInTextThenTheModelGroupWithItsCameras)
               std::string::npos);
 }
 
+TEST(ExportRequest, EveryModeWritesTheCamerasInsideTheModelGroup)
+{
+    struct Case {
+        const char* type;
+        int mode;
+    };
+    const Case cases[] = {{"part", 1}, {"part", 2}, {"assembly", 5}, {"part", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " in mode " + std::to_string(c.mode));
+        WorkFolder folder;
+        PartFixture model;
+        model.type = c.type;
+        model.mode = c.mode;
+        auto host = startHost(model.xml());
+        const std::string path = folder / "model.zvs";
+        EXPECT_EQ(runExport(*host, path), kFinishedText);
+        const scenereader::Scene scene = scenereader::parseFile(path);
+        const scenereader::Node* group = scene.findGroup("bracket");
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(cameraNames(*group), (std::vector<std::string>{"Current Creo camera", "FRONT", "TOP"}));
+        EXPECT_TRUE(host->errors().empty());
+    }
+}
+
 TEST(ExportRequest, MeterScaleFollowsTheModelsLengthUnit)
 {
     struct Case {

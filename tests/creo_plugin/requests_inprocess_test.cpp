@@ -164,6 +164,21 @@ TEST_F(InProcessRequestTest, EarlyEndsLeaveTheCacheAndTheUnitFactorAlone)
     EXPECT_FALSE(exists(*folder / "box.zvs"));
 }
 
+TEST_F(InProcessRequestTest, OnlyRenderEmptiesTheAnimationTableAndItDoesSoFirst)
+{
+    ComponentPath path = {};
+    path.count = 1;
+    path.ids[0] = 7;
+    plugin().animationMap[path].push_back(PlacementMatrix::identity());
+    plugin().pluginSettings.exportPath = platform::utf8ToWide(*folder / "box.zvs");
+    host.modelCurrent = false;  // every request ends when it looks for the model
+    EXPECT_TRUE(exportToFile(plugin()));
+    updateViaLiveLink(plugin());
+    EXPECT_EQ(plugin().animationMap.size(), 1u);
+    renderViaLiveLink(plugin());
+    EXPECT_TRUE(plugin().animationMap.empty());
+}
+
 // Against the stand-in Zelvane: Render starts the stamp cache afresh; an
 // Update that finds its model set keeps it; one that does not empties it.
 class InProcessStandinTest : public standintest::StandinTest {
