@@ -18,6 +18,13 @@ constexpr char kPathSeparator = '/';
 // processes started later. Null when the file does not open (errno is set).
 FILE* openFile(const std::string& utf8Path, const char* mode);
 
+// Takes over standard output for a scene written to "-": returns a binary
+// stream on a duplicate of standard output (not inherited by processes
+// started later) and points the process's standard output at standard error,
+// so later prints cannot mix with the scene. What was printed before is
+// flushed to the real standard output first. Null when it fails (errno set).
+FILE* takeOverStandardOutput();
+
 // Size in bytes of the file, read by opening it and seeking to its end.
 // False (size untouched) when it does not open as a file.
 bool fileSize(const std::string& utf8Path, uint64_t& size);

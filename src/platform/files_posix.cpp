@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstring>
 
@@ -15,6 +18,22 @@ FILE* openFile(const std::string& utf8Path, const char* mode) {
     if (fullMode.find('e') == std::string::npos)
         fullMode += 'e';
     return std::fopen(utf8Path.c_str(), fullMode.c_str());
+}
+
+FILE* takeOverStandardOutput() {
+    std::fflush(stdout);
+    const int duplicate = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0)
+        return nullptr;
+    FILE* stream = fdopen(duplicate, "wb");
+    if (!stream) {
+        const int error = errno;
+        close(duplicate);
+        errno = error;
+        return nullptr;
+    }
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    return stream;
 }
 
 namespace {

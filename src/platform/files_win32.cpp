@@ -2,9 +2,13 @@
 
 #include "platform/text.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <wchar.h>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -14,6 +18,23 @@ FILE* openFile(const std::string& utf8Path, const char* mode) {
     if (fullMode.find('N') == std::string::npos)
         fullMode += 'N';
     return _wfopen(utf8ToWide(utf8Path).c_str(), utf8ToWide(fullMode).c_str());
+}
+
+FILE* takeOverStandardOutput() {
+    fflush(stdout);
+    const int duplicate = _dup(_fileno(stdout));
+    if (duplicate < 0)
+        return nullptr;
+    FILE* stream = _fdopen(duplicate, "wb");
+    if (!stream) {
+        const int error = errno;
+        _close(duplicate);
+        errno = error;
+        return nullptr;
+    }
+    _dup2(_fileno(stderr), _fileno(stdout));
+    _setmode(_fileno(stream), _O_BINARY);
+    return stream;
 }
 
 bool fileSize(const std::string& utf8Path, uint64_t& size) {

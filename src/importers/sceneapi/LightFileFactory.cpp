@@ -8,57 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace tnx {
-
-namespace {
-
-// Takes over standard output for the scene: returns a binary stream on a
-// duplicate of it and points the process's standard output at standard
-// error, so later prints cannot mix with the scene. Null when it fails.
-FILE* takeOverStandardOutput() {
-    // What was printed before belongs on the real standard output.
-    fflush(stdout);
-#ifdef _WIN32
-    const int duplicate = _dup(_fileno(stdout));
-    if (duplicate < 0) {
-        return nullptr;
-    }
-    FILE* stream = _fdopen(duplicate, "wb");
-    if (!stream) {
-        const int error = errno;
-        _close(duplicate);
-        errno = error;
-        return nullptr;
-    }
-    _dup2(_fileno(stderr), _fileno(stdout));
-    _setmode(_fileno(stream), _O_BINARY);
-#else
-    // Not inherited by processes started later, like every file we open.
-    const int duplicate = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (duplicate < 0) {
-        return nullptr;
-    }
-    FILE* stream = fdopen(duplicate, "wb");
-    if (!stream) {
-        const int error = errno;
-        close(duplicate);
-        errno = error;
-        return nullptr;
-    }
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-#endif
-    return stream;
-}
-
-}  // namespace
 
 FILE* openUtf8File(const std::string& name, const char* mode) {
     return platform::openFile(name, mode);
@@ -66,7 +16,7 @@ FILE* openUtf8File(const std::string& name, const char* mode) {
 
 LightFileFactory::LightFileFactory(const std::string& fileName) : writer(nullptr), file(nullptr) {
     if (fileName == "-") {
-        file = takeOverStandardOutput();
+        file = platform::takeOverStandardOutput();
     } else {
         // Binary, for writing and reading; an existing file is emptied.
         file = openUtf8File(fileName, "wb+");
