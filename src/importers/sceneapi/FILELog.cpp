@@ -35,6 +35,7 @@ void setLogClock(const LogClock& clock) {
     LogClock& active = activeClock();
     active.tickCount = clock.tickCount ? clock.tickCount : &platform::tickCountMs;
     active.localTime = clock.localTime ? clock.localTime : &platform::formatLocalTime;
+    firstTickTaken = false;
 }
 
 std::string NowTime() {

@@ -51,7 +51,8 @@ struct LogClock {
     uint32_t (*tickCount)();               // 32-bit millisecond count
     bool (*localTime)(std::string& text);  // "HH:MM:SS", false on failure
 };
-// Replaces the clock; a member left null keeps the system's.
+// Replaces the clock; a member left null keeps the system's. The next time
+// stamp counts as the first, as ticks of two clocks cannot be compared.
 void setLogClock(const LogClock& clock);
 
 // Destination of FILELog records: the process-wide log file.

@@ -60,6 +60,12 @@ std::string readFile(const std::string& path) {
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The children inherit this process's log; one opened by an earlier
+        // test would send their records to that test's folder.
+        FILE*& stream = tnx::Output2FILE::stream();
+        if (stream)
+            std::fclose(stream);
+        stream = nullptr;
         home_ = registry_.install(R::kCurrentUser, 9, "nine");
         logFile_ = home_ + "/resources/sceneapi.log";
     }
