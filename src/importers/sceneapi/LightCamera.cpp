@@ -67,12 +67,10 @@ void LightCamera::emit(tnxSceneapi_oo* client) {
         client->setParameter("projection", std::string("perspective"));
         client->setParameter("fov", fov);
     }
+    // The reflection map is always written; an interface that captured
+    // nothing receives its null blob and decides what that means.
     TextBlob* environment = emitEnvironment(client);
-    // The interface hands out null only when it captured nothing; there is
-    // then no map to refer to.
-    if (environment) {
-        scene->setParameter("reflection map", ValueKinds::kTextBlob, &environment);
-    }
+    scene->setParameter("reflection map", ValueKinds::kTextBlob, &environment);
     client->setParameter("position", position);
     client->setParameter("direction", direction);
     client->setParameter("up", up);

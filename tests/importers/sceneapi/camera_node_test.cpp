@@ -87,6 +87,27 @@ TEST_F(CameraNodeTest, WindowCanBeSet) {
     EXPECT_EQ(emitted(camera)[2], "setParameter window 15 -2.5 2.5 -1 1");
 }
 
+// An interface that hands out no captured text still receives the
+// reflection map, in its place between the projection and the position.
+TEST(CameraNodeWithoutCapture, ReflectionMapIsWrittenWithTheNullBlob) {
+    struct NoCapture : RecordingScene {
+        TextBlob* shaderText() override {
+            RecordingScene::shaderText();
+            return nullptr;
+        }
+    } scene;
+    RecordingFactory factory(&scene);
+    tnx::tnxSceneapi_oo client(factory);
+    tnx::LightCamera camera("view");
+    scene.calls.clear();
+    client.addNode(&camera);
+    EXPECT_EQ(scene.calls,
+              concat({{"beginCamera view", "setParameter projection 10 perspective", "setParameter fov 3 60"},
+                      environment("null-blob"),
+                      {"setParameter position 5 0 0 0", "setParameter direction 5 0 0 -1",
+                       "setParameter up 5 0 1 0", "endCamera"}}));
+}
+
 TEST_F(CameraNodeTest, NameIsWrittenUnchangedAlsoWhenEmpty) {
     tnx::LightCamera camera("");
     EXPECT_EQ(emitted(camera).front(), "beginCamera ");
