@@ -357,32 +357,20 @@ void tnxScene_api_file::writeBinaryBlock(uint32_t tag, int32_t count, const void
     writeBytes(data, bytes);
 }
 
+// An element of a numeric array in text: doubles substitute -1 like floats
+// do and bools are 1 or 0; every other kind is written as its scalar value.
 void tnxScene_api_file::formatArrayElement(unsigned scalarKind, const unsigned char* at) {
     switch (scalarKind) {
-    case 1:
-        writeRaw("%g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2));
-        break;
-    case 2:
-        writeRaw("%g %g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2), readFloat(at, 3));
-        break;
-    case 3: {
-        const double v = readFloat(at, 0);
-        writeRaw("%g", outsideFloatRange(v) ? -1.0 : v);
-        break;
-    }
     case 4: {
         const double v = readValue<double>(at);
         writeRaw("%16.16f", outsideFloatRange(v) ? -1.0 : v);
         break;
     }
-    case 5:
-        writeRaw("%g %g %g", readValue<double>(at), readValue<double>(at + 8), readValue<double>(at + 16));
-        break;
     case 7:
         writeRaw("%d", readValue<int32_t>(at) != 0 ? 1 : 0);
         break;
-    default:  // 6, 23
-        writeRaw("%d", readValue<int32_t>(at));
+    default:  // 1, 2, 3, 5, 6, 23
+        formatValue(scalarKind, at);
         break;
     }
 }
