@@ -72,7 +72,7 @@ bool LiveScene::disconnectLive() {
     // once it has saved and read the scene.
     shutdown(socket, SHUT_WR);
     std::string answer;
-    ok = receiveAll(socket, answer, 64) && answer == "ok\n" && ok;
+    ok = receiveAll(socket, answer, 64, kLinkTimeoutMs) && answer == "ok\n" && ok;
     closeSocket(socket);
     socket = -1;
     return ok;

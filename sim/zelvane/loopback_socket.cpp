@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -100,9 +101,19 @@ bool sendAll(int fd, const void* data, size_t length) {
     return true;
 }
 
-bool receiveAll(int fd, std::string& data, size_t maxBytes) {
+bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs,
+                const volatile std::sig_atomic_t* stop) {
+    using Clock = std::chrono::steady_clock;
+    const std::chrono::milliseconds idle(idleTimeoutMs);
+    Clock::time_point deadline = Clock::now() + idle;
     char buffer[65536];
-    for (;;) {
+    while (stop == nullptr || !*stop) {
+        if (Clock::now() >= deadline)
+            return false;
+        // Short waits, so that a stop request is seen soon.
+        pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0)
+            continue;
         ssize_t n = recv(fd, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR)
             continue;
@@ -113,7 +124,9 @@ bool receiveAll(int fd, std::string& data, size_t maxBytes) {
         if (data.size() + static_cast<size_t>(n) > maxBytes)
             return false;
         data.append(buffer, static_cast<size_t>(n));
+        deadline = Clock::now() + idle;
     }
+    return false;
 }
 
 void closeSocket(int fd) {

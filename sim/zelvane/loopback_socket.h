@@ -1,6 +1,7 @@
 // TCP on the loopback interface, the only network the stand-in Zelvane uses.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -21,9 +22,11 @@ int listenLoopback(int port, int& boundPort);
 // Writes all bytes; false when the peer went away.
 bool sendAll(int fd, const void* data, size_t length);
 
-// Reads until the peer ends its side, up to maxBytes. False on error,
-// timeout or an oversized stream.
-bool receiveAll(int fd, std::string& data, size_t maxBytes);
+// Reads until the peer ends its side, up to maxBytes. False on error, an
+// oversized stream, idleTimeoutMs without any data, or once *stop (when given)
+// is set; the flag is looked at several times a second.
+bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs,
+                const volatile std::sig_atomic_t* stop = nullptr);
 
 void closeSocket(int fd);
 

@@ -5,7 +5,6 @@
 #include "standin_config.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <poll.h>
@@ -83,32 +82,6 @@ void StandinServer::run(const volatile std::sig_atomic_t& stop) {
     }
 }
 
-bool StandinServer::receiveScene(int connection, std::string& data, const volatile std::sig_atomic_t& stop) {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kReceiveTimeoutMs);
-    char buffer[65536];
-    while (!stop) {
-        if (Clock::now() >= deadline)
-            return false;
-        pollfd p = {connection, POLLIN, 0};
-        int ready = poll(&p, 1, 200);
-        if (ready <= 0)
-            continue;
-        ssize_t n = recv(connection, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        if (data.size() + static_cast<size_t>(n) > kMaxSceneBytes)
-            return false;
-        data.append(buffer, static_cast<size_t>(n));
-        deadline = Clock::now() + std::chrono::milliseconds(kReceiveTimeoutMs);
-    }
-    return false;
-}
-
 bool StandinServer::saveScene(const std::string& data, std::string& path) {
     char name[64];
     std::snprintf(name, sizeof name, "scene-%lld-%04d.zvs", static_cast<long long>(info.processId), sceneCount);
@@ -128,7 +101,7 @@ bool StandinServer::saveScene(const std::string& data, std::string& path) {
 
 void StandinServer::serve(int connection, const volatile std::sig_atomic_t& stop) {
     std::string data;
-    if (!receiveScene(connection, data, stop)) {
+    if (!receiveAll(connection, data, kMaxSceneBytes, kReceiveTimeoutMs, &stop)) {
         std::fprintf(stderr, "zelvane_standin: live link broken off\n");
         return;
     }

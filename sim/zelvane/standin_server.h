@@ -37,7 +37,6 @@ public:
 
 private:
     void serve(int connection, const volatile std::sig_atomic_t& stop);
-    bool receiveScene(int connection, std::string& data, const volatile std::sig_atomic_t& stop);
     bool saveScene(const std::string& data, std::string& path);
     bool announce();
 

@@ -229,7 +229,7 @@ TEST_F(StandinTest, SceneBytesThatDoNotReadAreSavedButShowNothing) {
         EXPECT_TRUE(zelvane_sim::sendAll(fd, sent.data(), sent.size()));
         shutdown(fd, SHUT_WR);
         std::string answer;
-        EXPECT_TRUE(zelvane_sim::receiveAll(fd, answer, 64));
+        EXPECT_TRUE(zelvane_sim::receiveAll(fd, answer, 64, 20000));
         zelvane_sim::closeSocket(fd);
         return answer;
     };

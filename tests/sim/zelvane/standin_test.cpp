@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +122,47 @@ TEST_F(StandinTest, LiveSceneConnectsOnlyToLoopback) {
         EXPECT_FALSE(scene->connectLive("127.0.0.1", port, 1)) << port;
     EXPECT_TRUE(scene->connectLive("localhost", boundPort, 4));
     EXPECT_FALSE(scene->connectLive("localhost", boundPort, 4));  // one link at a time
+    zelvane_sim::closeSocket(listener);
+}
+
+// The one receive loop of both ends of the link: until the peer ends its
+// side, but never past a stop request, the idle time or the size limit.
+TEST(LoopbackSocket, ReceiveAllEndsAtTheStreamsEndAStopIdleTimeOrSizeLimit) {
+    int boundPort = 0;
+    int listener = zelvane_sim::listenLoopback(0, boundPort);
+    ASSERT_GE(listener, 0);
+    // A connection on which the peer sent text (and, when told, ended its side).
+    auto connection = [&](const std::string& sent, bool end, int& client) {
+        client = zelvane_sim::connectLoopback("127.0.0.1", boundPort, 20000);
+        EXPECT_GE(client, 0);
+        EXPECT_TRUE(zelvane_sim::sendAll(client, sent.data(), sent.size()));
+        if (end)
+            shutdown(client, SHUT_WR);
+        return accept(listener, nullptr, nullptr);
+    };
+    int client = -1;
+    int server = connection("abc", true, client);
+    ASSERT_GE(server, 0);
+    std::string data;
+    volatile std::sig_atomic_t stop = 1;
+    EXPECT_FALSE(zelvane_sim::receiveAll(server, data, 64, 20000, &stop));
+    EXPECT_EQ(data, "");
+    stop = 0;
+    EXPECT_TRUE(zelvane_sim::receiveAll(server, data, 64, 20000, &stop));
+    EXPECT_EQ(data, "abc");
+    zelvane_sim::closeSocket(server);
+    zelvane_sim::closeSocket(client);
+
+    server = connection("0123456789", true, client);
+    data.clear();
+    EXPECT_FALSE(zelvane_sim::receiveAll(server, data, 4, 20000));
+    zelvane_sim::closeSocket(server);
+    zelvane_sim::closeSocket(client);
+
+    server = connection("", false, client);  // the peer stays silent
+    EXPECT_FALSE(zelvane_sim::receiveAll(server, data, 64, 300));
+    zelvane_sim::closeSocket(server);
+    zelvane_sim::closeSocket(client);
     zelvane_sim::closeSocket(listener);
 }
 
