@@ -17,18 +17,7 @@ using client_fakes::RecordingFactory;
 using client_fakes::RecordingScene;
 using Calls = std::vector<std::string>;
 
-class CameraNodeTest : public ::testing::Test {
-protected:
-    RecordingScene scene;
-    RecordingFactory factory{&scene};
-    tnx::tnxSceneapi_oo client{factory};
-
-    Calls emitted(tnx::LightCamera& camera) {
-        scene.calls.clear();
-        client.addNode(&camera);
-        return scene.calls;
-    }
-};
+class CameraNodeTest : public ::testing::Test, protected client_fakes::RecordingClient {};
 
 // The capture of the environment shader whose blob is the given one.
 Calls environment(const std::string& blob) {

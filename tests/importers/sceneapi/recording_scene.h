@@ -3,7 +3,9 @@
 #pragma once
 
 #include "LightFactory.h"
+#include "LightNode.h"
 #include "tnxScene_api.h"
+#include "tnxSceneapi_oo.h"
 
 #include <cstdio>
 #include <memory>
@@ -208,6 +210,21 @@ private:
         if (scene) scene->calls.push_back(line);
     }
     RecordingScene* scene;
+};
+
+// A scene client on a recording scene, for the calls a node makes when the
+// client writes it.
+class RecordingClient {
+public:
+    RecordingScene scene;
+    RecordingFactory factory{&scene};
+    tnx::tnxSceneapi_oo client{factory};
+
+    std::vector<std::string> emitted(tnx::LightNode& node) {
+        scene.calls.clear();
+        client.addNode(&node);
+        return scene.calls;
+    }
 };
 
 }  // namespace client_fakes

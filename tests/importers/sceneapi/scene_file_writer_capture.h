@@ -72,3 +72,8 @@ std::string leBytes(const std::vector<T>& values) {
 }
 
 inline std::string leWord(uint32_t word) { return leBytes(std::vector<uint32_t>{word}); }
+
+// The bytes a captured shader text holds.
+inline std::string blobBytes(const TextBlob* blob) { return std::string(blob->text, size_t(blob->length)); }
+
+const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

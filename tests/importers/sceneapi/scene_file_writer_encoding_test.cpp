@@ -20,10 +20,6 @@ namespace {
 
 using namespace ValueKinds;
 
-const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-std::string blobBytes(const TextBlob* blob) { return std::string(blob->text, size_t(blob->length)); }
-
 // --- indentation --------------------------------------------------------
 
 TEST(SceneFileWriterIndent, InnerNewlinesAreIndentedButNotTheLastOne) {

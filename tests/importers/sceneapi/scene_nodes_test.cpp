@@ -13,22 +13,9 @@
 
 namespace {
 
-using client_fakes::RecordingFactory;
-using client_fakes::RecordingScene;
 using Calls = std::vector<std::string>;
 
-class SceneNodesTest : public ::testing::Test {
-protected:
-    RecordingScene scene;
-    RecordingFactory factory{&scene};
-    tnx::tnxSceneapi_oo client{factory};
-
-    Calls emitted(tnx::LightNode& node) {
-        scene.calls.clear();
-        client.addNode(&node);
-        return scene.calls;
-    }
-};
+class SceneNodesTest : public ::testing::Test, protected client_fakes::RecordingClient {};
 
 // The block of a node fresh from its constructor.
 Calls defaultBlock() {
