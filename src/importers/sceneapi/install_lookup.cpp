@@ -111,12 +111,20 @@ long validateInstallKey(const std::wstring& keyName, RegistryRoot root, Registry
     return kInstallKeyFound;
 }
 
-long keyFromActivePath(RegistryRoot root, RegistryKey& key, int& version) {
+namespace {
+
+// A text value of RegistryBaseKey in root, which names the active installation.
+bool readBaseKeyText(RegistryRoot root, const wchar_t* name, std::wstring& text) {
     RegistryKey base;
-    if (base.open(root, RegistryBaseKey) != platform::kRegistryOk)
-        return kInstallKeyNotFound;
+    return base.open(root, RegistryBaseKey) == platform::kRegistryOk &&
+           readRegistryText(base, name, kLookupTextBytes, text);
+}
+
+}  // namespace
+
+long keyFromActivePath(RegistryRoot root, RegistryKey& key, int& version) {
     std::wstring activePath;
-    if (!readRegistryText(base, L"ZelvaneActivePath", kLookupTextBytes, activePath))
+    if (!readBaseKeyText(root, L"ZelvaneActivePath", activePath))
         return kInstallKeyNotFound;
     const int activeVersion = versionFromActivePath(activePath);
     RegistryKey found;
@@ -129,11 +137,8 @@ long keyFromActivePath(RegistryRoot root, RegistryKey& key, int& version) {
 }
 
 long keyFromVersionValue(RegistryRoot root, RegistryKey& key, int& version) {
-    RegistryKey base;
-    if (base.open(root, RegistryBaseKey) != platform::kRegistryOk)
-        return kInstallKeyNotFound;
     std::wstring keyName;
-    if (!readRegistryText(base, L"ZelvaneVersion", kLookupTextBytes, keyName))
+    if (!readBaseKeyText(root, L"ZelvaneVersion", keyName))
         return kInstallKeyNotFound;
     RegistryKey found;
     if (validateInstallKey(RegistryBaseKey + keyName, root, found) != kInstallKeyFound)
