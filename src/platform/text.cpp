@@ -126,54 +126,40 @@ void encodeWide(char32_t c, std::wstring& out) {
         out += static_cast<wchar_t>(c);
 }
 
+// Decodes the whole text and encodes each code point in the other form.
+template <typename Out, typename In, typename Decode, typename Encode>
+Out convert(const In& text, Decode decode, Encode encode) {
+    Out out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+        encode(decode(text, i), out);
+    return out;
+}
+
 }  // namespace
 
 std::wstring utf8ToWide(const std::string& text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
-        encodeWide(decodeUtf8(text, i), out);
-    return out;
+    return convert<std::wstring>(text, decodeUtf8, encodeWide);
 }
 
 std::string wideToUtf8(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
-        encodeUtf8(decodeWide(text, i), out);
-    return out;
+    return convert<std::string>(text, decodeWide, encodeUtf8);
 }
 
 std::u16string utf8ToUtf16(const std::string& text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
-        encodeUtf16(decodeUtf8(text, i), out);
-    return out;
+    return convert<std::u16string>(text, decodeUtf8, encodeUtf16<char16_t>);
 }
 
 std::string utf16ToUtf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
-        encodeUtf8(decodeUtf16(text, i), out);
-    return out;
+    return convert<std::string>(text, decodeUtf16<char16_t>, encodeUtf8);
 }
 
 std::u16string wideToUtf16(const std::wstring& text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
-        encodeUtf16(decodeWide(text, i), out);
-    return out;
+    return convert<std::u16string>(text, decodeWide, encodeUtf16<char16_t>);
 }
 
 std::wstring utf16ToWide(const std::u16string& text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
-        encodeWide(decodeUtf16(text, i), out);
-    return out;
+    return convert<std::wstring>(text, decodeUtf16<char16_t>, encodeWide);
 }
 
 }  // namespace platform
