@@ -1,10 +1,12 @@
 // A minimal host inside the test process, for the plug-in code linked into
 // the test program: it starts the host kit with its own function lookup,
-// serves one model (name, mode, length unit, an identity view) and calls a
-// test's hook at the start of every host function, so a test can watch the
-// plug-in's state in the middle of a request or break into it.
+// serves one model (name, mode, length unit, an identity view), the user's
+// picks for a selection, and records the levels the feature visit is given;
+// it calls a test's hook at the start of every host function, so a test can
+// watch the plug-in's state in the middle of a request or break into it.
 #pragma once
 
+#include "assembly_walk.h"
 #include "creo_plugin.h"
 #include "toolkit/pro_host_abi.h"
 #include "toolkit/pro_toolkit.h"
@@ -31,6 +33,20 @@ public:
     std::function<void(const std::string&)> hook;
     std::vector<std::string> calls;
 
+    // ProSelect: the component paths the user picks, and how the plug-in asked.
+    std::vector<ComponentPath> picks;
+    std::string selectOption;
+    int selectMaxCount = 0;
+    bool selectExtrasNull = false;  // no preselection, functions, environment or data
+    // ProSolidFeatVisit: the level context it was given, and whether the
+    // plug-in's own action and filter came with it.
+    std::vector<VisitContext> visitedLevels;
+    bool visitedWithWalkCallbacks = false;
+
+    ProMdl model() const { return reinterpret_cast<ProMdl>(const_cast<HookedHost*>(this)); }
+    // The array ProSelect handed out; the host's, never freed by the plug-in.
+    ProSelection* selectionArray() { return selections.empty() ? nullptr : selections.data(); }
+
     HookedHost() { instance() = this; }
     ~HookedHost()
     {
@@ -53,6 +69,8 @@ public:
     }
 
 private:
+    std::vector<ProSelection> selections;
+
     static HookedHost*& instance()
     {
         static HookedHost* current = nullptr;
@@ -69,7 +87,7 @@ private:
         return host;
     }
 
-    static ProMdl modelHandle() { return reinterpret_cast<ProMdl>(instance()); }
+    static ProMdl modelHandle() { return instance()->model(); }
 
     static void copyField(wchar_t* field, int size, const std::wstring& text)
     {
@@ -120,6 +138,47 @@ private:
         return PRO_TK_NO_ERROR;
     }
 
+    static ProError select(ProAppId, const char* option, int maxCount, ProSelection* preselection,
+                           ProAppData functions, ProAppData environment, ProAppData data, ProSelection** result,
+                           int* count)
+    {
+        HookedHost& host = enter("ProSelect");
+        host.selectOption = option ? option : "";
+        host.selectMaxCount = maxCount;
+        host.selectExtrasNull = !preselection && !functions && !environment && !data;
+        host.selections.clear();
+        for (ComponentPath& path : host.picks) {
+            host.selections.push_back(reinterpret_cast<ProSelection>(&path));
+        }
+        *result = host.selectionArray();
+        *count = static_cast<int>(host.selections.size());
+        return PRO_TK_NO_ERROR;
+    }
+    static ProError selectionPathGet(ProAppId, ProSelection selection, ComponentPath* path)
+    {
+        enter("ProSelectionAsmcomppathGet");
+        *path = *reinterpret_cast<ComponentPath*>(selection);
+        return PRO_TK_NO_ERROR;
+    }
+    static ProError pathInit(ProAppId, ProMdl owner, const int* ids, int count, ComponentPath* path)
+    {
+        enter("ProAsmcomppathInit");
+        ComponentPath result = {};
+        result.owner = owner;
+        result.count = count;
+        std::copy(ids, ids + count, result.ids);
+        *path = result;
+        return PRO_TK_NO_ERROR;
+    }
+    static ProError featVisit(ProAppId, ProSolid, ProFeatureVisitAction action, ProFeatureFilterAction filter,
+                              ProAppData data)
+    {
+        HookedHost& host = enter("ProSolidFeatVisit");
+        host.visitedLevels.push_back(*static_cast<VisitContext*>(data));
+        host.visitedWithWalkCallbacks = action == visitComponent && filter == acceptComponent;
+        return PRO_TK_NO_ERROR;
+    }
+
     static ProHostFunction lookup(void*, const char* name)
     {
 #define IN_PROCESS_FUNCTION(toolkitName, function) \
@@ -131,6 +190,10 @@ private:
             IN_PROCESS_FUNCTION(ProMdlPrincipalunitsystemGet, unitsystemGet),
             IN_PROCESS_FUNCTION(ProUnitsystemUnitGet, unitGet),
             IN_PROCESS_FUNCTION(ProViewMatrixGet, viewMatrixGet),
+            IN_PROCESS_FUNCTION(ProSelect, select),
+            IN_PROCESS_FUNCTION(ProSelectionAsmcomppathGet, selectionPathGet),
+            IN_PROCESS_FUNCTION(ProAsmcomppathInit, pathInit),
+            IN_PROCESS_FUNCTION(ProSolidFeatVisit, featVisit),
         };
 #undef IN_PROCESS_FUNCTION
         auto it = functions.find(name);

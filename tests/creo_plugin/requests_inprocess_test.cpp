@@ -10,7 +10,9 @@
 #include "platform/text.h"
 #include "tnxSceneapi_oo.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -179,6 +181,43 @@ TEST_F(InProcessRequestTest, OnlyRenderEmptiesTheAnimationTableAndItDoesSoFirst)
     EXPECT_TRUE(plugin().animationMap.empty());
 }
 
+TEST_F(InProcessRequestTest, OnlyAnAssemblyIsWalkedAndTheWalkStartsAtTheTopModel)
+{
+    plugin().pluginSettings.exportPath = platform::utf8ToWide(*folder / "box.zvs");
+    plugin().pluginSettings.selectionMode = 1;  // manual selection is Update's alone
+    host.picks = {ComponentPath{}};
+    struct Case {
+        int mode;
+        bool walked;
+    };
+    const Case cases[] = {{PRO_MODE_PART, false}, {PRO_MODE_SHEET_PART, false}, {3, false}, {PRO_MODE_ASSEMBLY, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        host.mode = c.mode;
+        host.calls.clear();
+        host.visitedLevels.clear();
+        EXPECT_TRUE(exportToFile(plugin()));
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "ProSelect"), 0);
+        ASSERT_EQ(host.visitedLevels.size(), c.walked ? 1u : 0u);
+        if (!c.walked) {
+            continue;
+        }
+        const VisitContext& top = host.visitedLevels[0];
+        EXPECT_TRUE(host.visitedWithWalkCallbacks);
+        EXPECT_EQ(top.levelModel, host.model());
+        EXPECT_EQ(top.path.owner, host.model());
+        EXPECT_EQ(top.path.count, 0);
+        EXPECT_EQ(top.verstampCache, &plugin().verstampCache);
+        EXPECT_NE(top.simprepItems, nullptr);
+        EXPECT_FALSE(top.insideSelection);
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_EQ(top.levelMatrix.m[i][j], i == j ? 1.0 : 0.0);
+            }
+        }
+    }
+}
+
 // Against the stand-in Zelvane: Render starts the stamp cache afresh; an
 // Update that finds its model set keeps it; one that does not empties it.
 class InProcessStandinTest : public standintest::StandinTest {
@@ -224,6 +263,70 @@ TEST_F(InProcessStandinTest, UpdateKeepsTheStampCacheOnlyWhenZelvaneShowsTheMode
     EXPECT_EQ(instances().size(), 1u);
     EXPECT_FALSE(plugin.isUpdating());
     EXPECT_EQ(plugin.sceneClient(), nullptr);
+}
+
+TEST_F(InProcessStandinTest, ManualUpdateOfAnAssemblyAsksForPicksAndSeesTheTopAssemblyAmongThem)
+{
+    CreoPlugin& plugin = *ThePlugin;
+    ComponentPath top = {};
+    top.owner = host.model();
+    ComponentPath part = top;
+    part.count = 1;
+    part.ids[0] = 5;
+    struct Case {
+        const char* what;
+        int selectionMode;
+        int mode;
+        std::vector<ComponentPath> picks;
+        bool asked;
+        bool insideSelection;
+    };
+    const Case cases[] = {
+        {"the top assembly among the picks", 1, PRO_MODE_ASSEMBLY, {part, top}, true, true},
+        {"a component alone", 1, PRO_MODE_ASSEMBLY, {part}, true, false},
+        {"automatic selection empties the last picks", 0, PRO_MODE_ASSEMBLY, {top}, false, false},
+        {"a part is never picked from", 1, PRO_MODE_PART, {top}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plugin.pluginSettings.selectionMode = c.selectionMode;
+        host.mode = c.mode;
+        host.picks = c.picks;
+        host.calls.clear();
+        host.visitedLevels.clear();
+        updateViaLiveLink(plugin);
+        ASSERT_EQ(std::count(host.calls.begin(), host.calls.end(), "ProSelect"), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(host.selectOption, "prt_or_asm");
+            EXPECT_EQ(host.selectMaxCount, -1);
+            EXPECT_TRUE(host.selectExtrasNull);
+            EXPECT_EQ(plugin.selection(), host.selectionArray());
+            EXPECT_EQ(plugin.selectionCount(), static_cast<int>(c.picks.size()));
+        } else {
+            EXPECT_EQ(plugin.selection(), nullptr);
+            EXPECT_EQ(plugin.selectionCount(), 0);
+        }
+        ASSERT_EQ(host.visitedLevels.size(), c.mode == PRO_MODE_ASSEMBLY ? 1u : 0u);
+        if (c.mode == PRO_MODE_ASSEMBLY) {
+            EXPECT_EQ(host.visitedLevels[0].insideSelection, c.insideSelection);
+        }
+    }
+
+    // The picks stay until the next Update; another request neither asks nor uses them.
+    plugin.pluginSettings.selectionMode = 1;
+    host.mode = PRO_MODE_ASSEMBLY;
+    host.picks = {top};
+    updateViaLiveLink(plugin);
+    ASSERT_EQ(plugin.selectionCount(), 1);
+    host.calls.clear();
+    host.visitedLevels.clear();
+    plugin.pluginSettings.exportPath = platform::utf8ToWide(*folder / "assembly.zvs");
+    EXPECT_TRUE(exportToFile(plugin));
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "ProSelect"), 0);
+    EXPECT_EQ(plugin.selection(), host.selectionArray());
+    EXPECT_EQ(plugin.selectionCount(), 1);
+    ASSERT_EQ(host.visitedLevels.size(), 1u);
+    EXPECT_FALSE(host.visitedLevels[0].insideSelection);
 }
 
 }  // namespace
