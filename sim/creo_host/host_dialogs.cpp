@@ -318,65 +318,57 @@ ProError layoutInputpanelAdd(ProAppId app, const char* dialog, const char* layou
 // ---------------------------------------------------------------------------
 // Attributes: each setter stores its value under an attribute name
 // ---------------------------------------------------------------------------
-#define SIM_SET_TEXT(Name, attribute, ...)                                                              \
-    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, const wchar_t* text) { \
-        Target t;                                                                                       \
-        std::string value = narrow(text);                                                               \
-        if (!findTarget(app, #Name, dialog, component, {__VA_ARGS__}, value, t)) return PRO_TK_GENERAL_ERROR; \
-        t.component->attributes[attribute] = value;                                                     \
-        return PRO_TK_NO_ERROR;                                                                         \
-    }
-SIM_SET_TEXT(ProUILabelTextSet, "text", "label")
-SIM_SET_TEXT(ProUIPushbuttonTextSet, "text", "pushbutton")
-SIM_SET_TEXT(ProUICheckbuttonTextSet, "text", "checkbutton")
-SIM_SET_TEXT(ProUIPushbuttonHelptextSet, "helptext", "pushbutton")
-SIM_SET_TEXT(ProUICheckbuttonHelptextSet, "helptext", "checkbutton")
-SIM_SET_TEXT(ProUISpinboxHelptextSet, "helptext", "spinbox")
-SIM_SET_TEXT(ProUISliderHelptextSet, "helptext", "slider")
-SIM_SET_TEXT(ProUIRadiogroupHelptextSet, "helptext", "radiogroup")
-#undef SIM_SET_TEXT
+// Finds the component of one of those kinds and stores the value's text
+// under the attribute; the component, or null after a host error.
+DialogComponent* setAttribute(ProAppId app, const char* function, const char* dialog, const char* component,
+                              std::initializer_list<const char*> kinds, const char* attribute,
+                              const std::string& text) {
+    Target t;
+    if (!findTarget(app, function, dialog, component, kinds, text, t)) return nullptr;
+    t.component->attributes[attribute] = text;
+    return t.component;
+}
 
-#define SIM_SET_INT(Name, attribute, ...)                                                          \
-    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, int value) {      \
-        Target t;                                                                                  \
-        std::string text = std::to_string(value);                                                  \
-        if (!findTarget(app, #Name, dialog, component, {__VA_ARGS__}, text, t)) return PRO_TK_GENERAL_ERROR; \
-        t.component->attributes[attribute] = text;                                                 \
-        return PRO_TK_NO_ERROR;                                                                    \
-    }
-SIM_SET_INT(ProUISpinboxInputtypeSet, "inputtype", "spinbox")
-SIM_SET_INT(ProUISpinboxDigitsSet, "digits", "spinbox")
-SIM_SET_INT(ProUISliderLengthSet, "length", "slider")
-SIM_SET_INT(ProUISliderMinintegerSet, "min", "slider")
-SIM_SET_INT(ProUISliderMaxintegerSet, "max", "slider")
-SIM_SET_INT(ProUISliderIntegerSet, "integer", "slider")
-SIM_SET_INT(ProUISliderOrientationSet, "orientation", "slider")
-SIM_SET_INT(ProUIRadiogroupOrientationSet, "orientation", "radiogroup")
-SIM_SET_INT(ProUIInputpanelInputtypeSet, "inputtype", "inputpanel")
-SIM_SET_INT(ProUIInputpanelMaxlenSet, "maxlen", "inputpanel")
-#undef SIM_SET_INT
+ProError statusOf(const DialogComponent* component) {
+    return component != nullptr ? PRO_TK_NO_ERROR : PRO_TK_GENERAL_ERROR;
+}
 
-#define SIM_SET_DOUBLE(Name, attribute)                                                            \
-    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, double value) {   \
-        Target t;                                                                                  \
-        std::string text = formatDouble(value);                                                    \
-        if (!findTarget(app, #Name, dialog, component, {"spinbox"}, text, t)) return PRO_TK_GENERAL_ERROR; \
-        t.component->attributes[attribute] = text;                                                 \
-        return PRO_TK_NO_ERROR;                                                                    \
+std::string textOf(const wchar_t* text) { return narrow(text); }
+std::string textOf(int value) { return std::to_string(value); }
+std::string textOf(double value) { return formatDouble(value); }
+
+#define SIM_SET_VALUE(Name, Type, attribute, ...)                                                  \
+    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, Type value) {     \
+        return statusOf(setAttribute(app, #Name, dialog, component, {__VA_ARGS__}, attribute, textOf(value))); \
     }
-SIM_SET_DOUBLE(ProUISpinboxDoubleSet, "double")
-SIM_SET_DOUBLE(ProUISpinboxDoubleincrementSet, "increment")
-SIM_SET_DOUBLE(ProUISpinboxFastdoubleincrementSet, "fastincrement")
-SIM_SET_DOUBLE(ProUISpinboxMindoubleSet, "min")
-SIM_SET_DOUBLE(ProUISpinboxMaxdoubleSet, "max")
-#undef SIM_SET_DOUBLE
+SIM_SET_VALUE(ProUILabelTextSet, const wchar_t*, "text", "label")
+SIM_SET_VALUE(ProUIPushbuttonTextSet, const wchar_t*, "text", "pushbutton")
+SIM_SET_VALUE(ProUICheckbuttonTextSet, const wchar_t*, "text", "checkbutton")
+SIM_SET_VALUE(ProUIPushbuttonHelptextSet, const wchar_t*, "helptext", "pushbutton")
+SIM_SET_VALUE(ProUICheckbuttonHelptextSet, const wchar_t*, "helptext", "checkbutton")
+SIM_SET_VALUE(ProUISpinboxHelptextSet, const wchar_t*, "helptext", "spinbox")
+SIM_SET_VALUE(ProUISliderHelptextSet, const wchar_t*, "helptext", "slider")
+SIM_SET_VALUE(ProUIRadiogroupHelptextSet, const wchar_t*, "helptext", "radiogroup")
+SIM_SET_VALUE(ProUISpinboxInputtypeSet, int, "inputtype", "spinbox")
+SIM_SET_VALUE(ProUISpinboxDigitsSet, int, "digits", "spinbox")
+SIM_SET_VALUE(ProUISliderLengthSet, int, "length", "slider")
+SIM_SET_VALUE(ProUISliderMinintegerSet, int, "min", "slider")
+SIM_SET_VALUE(ProUISliderMaxintegerSet, int, "max", "slider")
+SIM_SET_VALUE(ProUISliderIntegerSet, int, "integer", "slider")
+SIM_SET_VALUE(ProUISliderOrientationSet, int, "orientation", "slider")
+SIM_SET_VALUE(ProUIRadiogroupOrientationSet, int, "orientation", "radiogroup")
+SIM_SET_VALUE(ProUIInputpanelInputtypeSet, int, "inputtype", "inputpanel")
+SIM_SET_VALUE(ProUIInputpanelMaxlenSet, int, "maxlen", "inputpanel")
+SIM_SET_VALUE(ProUISpinboxDoubleSet, double, "double", "spinbox")
+SIM_SET_VALUE(ProUISpinboxDoubleincrementSet, double, "increment", "spinbox")
+SIM_SET_VALUE(ProUISpinboxFastdoubleincrementSet, double, "fastincrement", "spinbox")
+SIM_SET_VALUE(ProUISpinboxMindoubleSet, double, "min", "spinbox")
+SIM_SET_VALUE(ProUISpinboxMaxdoubleSet, double, "max", "spinbox")
+#undef SIM_SET_VALUE
 
 #define SIM_SET_FLAG(Name, attribute, ...)                                                         \
     ProError Name##Impl(ProAppId app, const char* dialog, const char* component) {                 \
-        Target t;                                                                                  \
-        if (!findTarget(app, #Name, dialog, component, {__VA_ARGS__}, "", t)) return PRO_TK_GENERAL_ERROR; \
-        t.component->attributes[attribute] = "1";                                                  \
-        return PRO_TK_NO_ERROR;                                                                    \
+        return statusOf(setAttribute(app, #Name, dialog, component, {__VA_ARGS__}, attribute, "1")); \
     }
 SIM_SET_FLAG(ProUILabelUnattachLeft, "unattach_left", "label")
 SIM_SET_FLAG(ProUILabelUnattachRight, "unattach_right", "label")
@@ -400,19 +392,15 @@ SIM_SET_ACTION(ProUISliderUpdateActionSet, update, "slider")
 #undef SIM_SET_ACTION
 
 ProError pushbuttonEnable(ProAppId app, const char* dialog, const char* component) {
-    Target t;
-    if (!findTarget(app, "ProUIPushbuttonEnable", dialog, component, {"pushbutton"}, "", t)) return PRO_TK_GENERAL_ERROR;
-    t.component->enabled = true;
-    t.component->attributes["enabled"] = "1";
-    return PRO_TK_NO_ERROR;
+    DialogComponent* c = setAttribute(app, "ProUIPushbuttonEnable", dialog, component, {"pushbutton"}, "enabled", "1");
+    if (c != nullptr) c->enabled = true;
+    return statusOf(c);
 }
 
 ProError checkbuttonSet(ProAppId app, const char* dialog, const char* component) {
-    Target t;
-    if (!findTarget(app, "ProUICheckbuttonSet", dialog, component, {"checkbutton"}, "", t)) return PRO_TK_GENERAL_ERROR;
-    t.component->checked = true;
-    t.component->attributes["checked"] = "1";
-    return PRO_TK_NO_ERROR;
+    DialogComponent* c = setAttribute(app, "ProUICheckbuttonSet", dialog, component, {"checkbutton"}, "checked", "1");
+    if (c != nullptr) c->checked = true;
+    return statusOf(c);
 }
 
 ProError checkbuttonGetState(ProAppId app, const char* dialog, const char* component, ProBoolean* state) {
@@ -444,11 +432,9 @@ ProError sliderIntegerGet(ProAppId app, const char* dialog, const char* componen
 }
 
 ProError sliderEnableTracking(ProAppId app, const char* dialog, const char* component) {
-    Target t;
-    if (!findTarget(app, "ProUISliderEnableTracking", dialog, component, {"slider"}, "", t)) return PRO_TK_GENERAL_ERROR;
-    t.component->tracking = true;
-    t.component->attributes["tracking"] = "1";
-    return PRO_TK_NO_ERROR;
+    DialogComponent* c = setAttribute(app, "ProUISliderEnableTracking", dialog, component, {"slider"}, "tracking", "1");
+    if (c != nullptr) c->tracking = true;
+    return statusOf(c);
 }
 
 std::vector<std::string> narrowList(int count, char** names) {
