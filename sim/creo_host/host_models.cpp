@@ -17,6 +17,14 @@ Model* validModel(HostState& state, ProMdl handle, const char* function) {
     return modelOf(handle);
 }
 
+// The call recorded and the model behind the handle; null when the app id is
+// not a live host's or the handle no model (a host error for a stray handle).
+Model* enterModel(ProAppId app, const char* function, ProMdl handle, HostState** stateOut = nullptr) {
+    HostState* state = enterHost(app, function);
+    if (stateOut != nullptr) *stateOut = state;
+    return state != nullptr ? validModel(*state, handle, function) : nullptr;
+}
+
 void copyMatrix(const Matrix16& source, ProMatrix target) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) target[r][c] = source[static_cast<std::size_t>(4 * r + c)];
@@ -32,10 +40,8 @@ ProError mdlCurrentGet(ProAppId app, ProMdl* model) {
 }
 
 ProError mdlNameGet(ProAppId app, ProMdl handle, wchar_t* name) {
-    HostState* state = enterHost(app, "ProMdlNameGet");
-    if (state == nullptr || name == nullptr) return PRO_TK_GENERAL_ERROR;
-    Model* model = validModel(*state, handle, "ProMdlNameGet");
-    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = enterModel(app, "ProMdlNameGet", handle);
+    if (model == nullptr || name == nullptr) return PRO_TK_GENERAL_ERROR;
     // Model names fit a name field; a longer fixture name is cut.
     std::wstring text = widen(model->name).substr(0, PRO_NAME_SIZE - 1);
     copyToField(name, PRO_NAME_SIZE, text);
@@ -43,10 +49,8 @@ ProError mdlNameGet(ProAppId app, ProMdl handle, wchar_t* name) {
 }
 
 ProError mdlTypeGet(ProAppId app, ProMdl handle, int* type) {
-    HostState* state = enterHost(app, "ProMdlTypeGet");
-    if (state == nullptr || type == nullptr) return PRO_TK_GENERAL_ERROR;
-    Model* model = validModel(*state, handle, "ProMdlTypeGet");
-    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = enterModel(app, "ProMdlTypeGet", handle);
+    if (model == nullptr || type == nullptr) return PRO_TK_GENERAL_ERROR;
     *type = model->type;
     return PRO_TK_NO_ERROR;
 }
@@ -59,30 +63,24 @@ ProError modeCurrentGet(ProAppId app, int* mode) {
 }
 
 ProError mdlPrincipalunitsystemGet(ProAppId app, ProMdl handle, ProUnitsystem* system) {
-    HostState* state = enterHost(app, "ProMdlPrincipalunitsystemGet");
-    if (state == nullptr || system == nullptr) return PRO_TK_GENERAL_ERROR;
-    Model* model = validModel(*state, handle, "ProMdlPrincipalunitsystemGet");
-    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = enterModel(app, "ProMdlPrincipalunitsystemGet", handle);
+    if (model == nullptr || system == nullptr) return PRO_TK_GENERAL_ERROR;
     system->owner = handle;
     if (!copyToField(system->name, PRO_NAME_SIZE, widen(model->unitSystem))) system->name[0] = L'\0';
     return PRO_TK_NO_ERROR;
 }
 
 ProError unitsystemUnitGet(ProAppId app, ProUnitsystem* system, int unitType, ProUnititem* unit) {
-    HostState* state = enterHost(app, "ProUnitsystemUnitGet");
-    if (state == nullptr || system == nullptr || unit == nullptr) return PRO_TK_GENERAL_ERROR;
-    Model* model = validModel(*state, system->owner, "ProUnitsystemUnitGet");
-    if (model == nullptr || unitType != PRO_UNITTYPE_LENGTH || !model->hasLengthUnit) return PRO_TK_GENERAL_ERROR;
+    Model* model = enterModel(app, "ProUnitsystemUnitGet", system != nullptr ? system->owner : nullptr);
+    if (model == nullptr || unit == nullptr || unitType != PRO_UNITTYPE_LENGTH || !model->hasLengthUnit) return PRO_TK_GENERAL_ERROR;
     if (!copyToField(unit->name, PRO_NAME_SIZE, widen(model->lengthUnit))) return PRO_TK_GENERAL_ERROR;
     unit->owner = system->owner;
     return PRO_TK_NO_ERROR;
 }
 
 ProError mdlVerstampGet(ProAppId app, ProMdl handle, ProVerstamp* stamp) {
-    HostState* state = enterHost(app, "ProMdlVerstampGet");
-    if (state == nullptr || stamp == nullptr) return PRO_TK_GENERAL_ERROR;
-    Model* model = validModel(*state, handle, "ProMdlVerstampGet");
-    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = enterModel(app, "ProMdlVerstampGet", handle);
+    if (model == nullptr || stamp == nullptr) return PRO_TK_GENERAL_ERROR;
     *stamp = reinterpret_cast<ProVerstamp>(model->verstamp);
     return PRO_TK_NO_ERROR;
 }
@@ -125,10 +123,9 @@ ProError asmcomppathTrfGet(ProAppId app, const ComponentPath* path, ProBoolean, 
 }
 
 ProError viewMatrixGet(ProAppId app, ProMdl handle, ProView view, ProMatrix matrix) {
-    HostState* state = enterHost(app, "ProViewMatrixGet");
-    if (state == nullptr || matrix == nullptr) return PRO_TK_GENERAL_ERROR;
-    Model* model = validModel(*state, handle, "ProViewMatrixGet");
-    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    HostState* state = nullptr;
+    Model* model = enterModel(app, "ProViewMatrixGet", handle, &state);
+    if (model == nullptr || matrix == nullptr) return PRO_TK_GENERAL_ERROR;
     if (view == nullptr) {
         if (!model->hasCurrentView) return PRO_TK_GENERAL_ERROR;
         copyMatrix(model->currentView, matrix);
@@ -145,10 +142,9 @@ ProError viewMatrixGet(ProAppId app, ProMdl handle, ProView view, ProMatrix matr
 }
 
 ProError viewNamesGet(ProAppId app, ProMdl handle, ProLine** names, ProLine** altNames, int* count) {
-    HostState* state = enterHost(app, "ProViewNamesGet");
-    if (state == nullptr || names == nullptr || count == nullptr) return PRO_TK_GENERAL_ERROR;
-    Model* model = validModel(*state, handle, "ProViewNamesGet");
-    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    HostState* state = nullptr;
+    Model* model = enterModel(app, "ProViewNamesGet", handle, &state);
+    if (model == nullptr || names == nullptr || count == nullptr) return PRO_TK_GENERAL_ERROR;
     int n = static_cast<int>(model->savedViews.size());
     auto* list = static_cast<ProLine*>(state->allocations.newArray(n, static_cast<int>(sizeof(ProLine))));
     for (int i = 0; i < n; ++i) {
@@ -166,10 +162,8 @@ ProError viewNamesGet(ProAppId app, ProMdl handle, ProLine** names, ProLine** al
 }
 
 ProError viewNameToView(ProAppId app, ProMdl handle, const wchar_t* name, ProView* view) {
-    HostState* state = enterHost(app, "ProViewNameToView");
-    if (state == nullptr || name == nullptr || view == nullptr) return PRO_TK_GENERAL_ERROR;
-    Model* model = validModel(*state, handle, "ProViewNameToView");
-    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    Model* model = enterModel(app, "ProViewNameToView", handle);
+    if (model == nullptr || name == nullptr || view == nullptr) return PRO_TK_GENERAL_ERROR;
     for (const auto& saved : model->savedViews) {
         if (saved->name.substr(0, PRO_LINE_SIZE - 1) == name) {
             *view = reinterpret_cast<ProView>(saved.get());
