@@ -23,13 +23,7 @@ CreoHost::CreoHost(const std::string& pluginPath, const std::string& application
     : state_(std::make_unique<HostState>()),
       applicationFolder_(applicationFolder),
       interfaceVersion_(PRO_HOST_INTERFACE_VERSION_MAX) {
-    registerArrayFunctions(state_->table);
-    registerCommandFunctions(state_->table);
-    registerMessageFunctions(state_->table);
-    registerFileDialogFunctions(state_->table);
-    registerDialogFunctions(state_->table);
-    registerModelFunctions(state_->table);
-    registerViewFunctions(state_->table);
+    registerHostFunctions(state_->table);
 
     library_ = dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library_ == nullptr) {

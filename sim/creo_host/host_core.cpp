@@ -111,6 +111,16 @@ ProError stringarrayFree(ProAppId app, char** array, int count) {
 
 }  // namespace
 
+void registerHostFunctions(FunctionTable& table) {
+    registerArrayFunctions(table);
+    registerCommandFunctions(table);
+    registerMessageFunctions(table);
+    registerFileDialogFunctions(table);
+    registerDialogFunctions(table);
+    registerModelFunctions(table);
+    registerViewFunctions(table);
+}
+
 void registerArrayFunctions(FunctionTable& table) {
     SIM_HOST_FUNCTION(table, ProArrayAlloc, arrayAlloc);
     SIM_HOST_FUNCTION(table, ProArraySizeGet, arraySizeGet);

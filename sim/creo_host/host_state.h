@@ -78,6 +78,8 @@ HostState* enterHost(ProAppId app, const char* function);
 void registerLiveHost(HostState* state);
 void unregisterLiveHost(HostState* state);
 
+// Every host function this host offers; the groups below one by one.
+void registerHostFunctions(FunctionTable& table);
 void registerArrayFunctions(FunctionTable& table);
 void registerCommandFunctions(FunctionTable& table);
 void registerMessageFunctions(FunctionTable& table);

@@ -12,13 +12,7 @@ class InProcessHost {
 public:
     InProcessHost()
     {
-        sim::registerArrayFunctions(state.table);
-        sim::registerCommandFunctions(state.table);
-        sim::registerMessageFunctions(state.table);
-        sim::registerFileDialogFunctions(state.table);
-        sim::registerDialogFunctions(state.table);
-        sim::registerModelFunctions(state.table);
-        sim::registerViewFunctions(state.table);
+        sim::registerHostFunctions(state.table);
         sim::registerLiveHost(&state);
     }
     ~InProcessHost()
