@@ -208,6 +208,14 @@ TEST(InstallLookupTest, ValueReaders) {
     EXPECT_EQ(tnx::readBinFolder(8, 20, version), L"");
     EXPECT_EQ(version, -1);
     EXPECT_EQ(tnx::readResourceFolder(8, 20), L"");
+
+    // Every read offers its whole buffer: a resource folder with a longer
+    // name than the executable's is judged like any other.
+    const std::string longer = home + "/resources-of-the-installation-with-a-long-name";
+    std::filesystem::create_directories(longer);
+    registry.text(R::kCurrentUser, kBase + "Zelvane 9", "BinName", home + "/bin/zelvane");
+    registry.text(R::kCurrentUser, kBase + "Zelvane 9", "ResourceFolder", longer);
+    EXPECT_EQ(tnx::readResourceFolder(9, 9), wide(longer));
 }
 
 TEST(InstallLookupTest, TextValuesAreReadWithinTheirBufferAndAlwaysTerminated) {
