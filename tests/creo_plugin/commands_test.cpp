@@ -30,7 +30,7 @@ protected:
     sim::CreoHost& start(const std::string& settingsXml = std::string())
     {
         if (!settingsXml.empty()) {
-            PluginTestFolder::writeFile(settingsFileName(), settingsXml);
+            writeFile(settingsFileName(), settingsXml);
         }
         host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
         host->loadModelText(kPartFixture);
@@ -152,7 +152,7 @@ TEST_F(CommandsTest, SelectionCommandsSwapIconsAndSaveTheMode)
               (std::vector<std::string>{"zv_update_checked.png", "zv_update_unchecked.png", "unchecked.png"}));
 
     EXPECT_EQ(host->runCommand(kAutomatic), 0);
-    EXPECT_NE(PluginTestFolder::readFile(settingsFileName()).find("<selectionMode>automatic</selectionMode>"),
+    EXPECT_NE(readFile(settingsFileName()).find("<selectionMode>automatic</selectionMode>"),
               std::string::npos);
     EXPECT_EQ(host->command(kAutomatic)->icon(), "checked.png");
     EXPECT_EQ(host->command(kManual)->icon(), "unchecked.png");

@@ -17,7 +17,7 @@ protected:
     void TearDown() override { terminatePlugin(); }
     static void writeSettings(const std::string& content)
     {
-        PluginTestFolder::writeFile(settingsFileName(), content);
+        writeFile(settingsFileName(), content);
     }
 
     PluginTestFolder folder;

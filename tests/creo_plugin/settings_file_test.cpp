@@ -1,11 +1,10 @@
+#include "plugin_test_folder.h"
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -14,29 +13,8 @@ namespace fs = std::filesystem;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("zv_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = (folder / settingsFileName()).string();
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void writeFile(const std::string& content) const
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << content;
-    }
-    std::string readFile() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        return buffer.str();
-    }
+    void writeFile(const std::string& content) const { ::writeFile(file, content); }
+    std::string readFile() const { return ::readFile(file); }
 
     // Settings unlike the defaults in every field, so "unchanged" is visible.
     static PluginSettings distinctSettings()
@@ -54,8 +32,8 @@ protected:
         return s;
     }
 
-    fs::path folder;
-    std::string file;
+    PluginTestFolder folder;
+    const std::string file = folder / settingsFileName();
 };
 
 void expectSame(const PluginSettings& a, const PluginSettings& b)
@@ -198,7 +176,7 @@ TEST_F(SettingsFileTest, SaveReplacesTheOldFileAndLeavesNoTemporary)
     ASSERT_TRUE(readSettingsFile(file, loaded));
     EXPECT_EQ(loaded.upAxis, 5);
     EXPECT_FALSE(fs::exists(file + ".tmp"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole)
@@ -218,5 +196,5 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole)
 
 TEST_F(SettingsFileTest, SaveIntoMissingFolderFails)
 {
-    EXPECT_FALSE(writeSettingsFile((folder / "missing" / settingsFileName()).string(), PluginSettings()));
+    EXPECT_FALSE(writeSettingsFile(folder / ("missing/" + settingsFileName()), PluginSettings()));
 }
