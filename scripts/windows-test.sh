@@ -105,6 +105,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 # One Wine server for the whole run, so that every test does not start its own.
 wineserver --persistent
 trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT

@@ -95,4 +95,10 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
     return true;
 }
 
+bool processRunning(int64_t processId) {
+    if (processId <= 0 || static_cast<pid_t>(processId) != processId)
+        return false;
+    return kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
 }  // namespace platform

@@ -30,4 +30,17 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
     return true;
 }
 
+bool processRunning(int64_t processId) {
+    if (processId <= 0 || processId > 0xFFFFFFFFLL)
+        return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                 static_cast<DWORD>(processId));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD exitCode = 0;
+    const bool running = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
 }  // namespace platform

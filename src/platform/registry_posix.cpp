@@ -1,12 +1,9 @@
 // The registry read from the XML file that ZELVANE_REGISTRY names.
 #include "platform/registry.h"
 
-#include "platform/files.h"
+#include "platform/registry_file.h"
 #include "platform/text.h"
 
-#include <tinyxml2.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -62,136 +59,28 @@ bool startsWith(const std::vector<std::string>& path, const std::vector<std::str
     return true;
 }
 
-void appendUtf16(const std::u16string& text, std::vector<unsigned char>& data) {
-    for (char16_t unit : text) {
-        data.push_back(static_cast<unsigned char>(unit & 0xFF));
-        data.push_back(static_cast<unsigned char>(unit >> 8));
-    }
-}
-
-bool parseNumber(const char* text, std::vector<unsigned char>& data) {
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
-        ++text;
-    if (*text == '\0')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 0);
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
-        ++end;
-    if (errno != 0 || *end != '\0' || value < -2147483648LL || value > 4294967295LL)
-        return false;
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        data.push_back(static_cast<unsigned char>((bits >> shift) & 0xFF));
-    return true;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool parseBinary(const char* text, std::vector<unsigned char>& data) {
-    int high = -1;
-    for (; *text; ++text) {
-        if (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') {
-            if (high >= 0)
-                return false;  // half a byte
-            continue;
-        }
-        const int digit = hexDigit(*text);
-        if (digit < 0)
-            return false;
-        if (high < 0) {
-            high = digit;
-        } else {
-            data.push_back(static_cast<unsigned char>(high * 16 + digit));
-            high = -1;
-        }
-    }
-    return high < 0;
-}
-
-bool parseValue(const tinyxml2::XMLElement& element, StoredValue& value) {
-    const char* type = element.Attribute("type");
-    const char* text = element.GetText();
-    if (!text)
-        text = "";
-    if (!type || std::strcmp(type, "text") == 0) {
-        value.type = kRegistryText;
-        appendUtf16(utf8ToUtf16(text), value.data);
-        appendUtf16(std::u16string(1, u'\0'), value.data);
-        return true;
-    }
-    if (std::strcmp(type, "number") == 0) {
-        value.type = kRegistryNumber;
-        return parseNumber(text, value.data);
-    }
-    if (std::strcmp(type, "binary") == 0) {
-        value.type = kRegistryBinary;
-        return parseBinary(text, value.data);
-    }
-    return false;
-}
-
-const char* rootName(RegistryRoot root) {
-    return root == RegistryRoot::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
-}
-
-// Loads the registry file; false when there is none or it is not a registry.
-bool loadRegistryFile(tinyxml2::XMLDocument& document) {
-    const char* fileName = std::getenv(kRegistryFileVariable);
-    if (!fileName || !*fileName)
-        return false;
-    FILE* file = openFile(fileName, "rb");
-    if (!file)
-        return false;
-    const tinyxml2::XMLError parsed = document.LoadFile(file);
-    std::fclose(file);
-    if (parsed != tinyxml2::XML_SUCCESS)
-        return false;
-    const tinyxml2::XMLElement* registry = document.RootElement();
-    return registry && std::strcmp(registry->Name(), "registry") == 0;
-}
-
 // Looks the key up in the registry file; null when it does not exist.
 OpenKey* openFromFile(RegistryRoot root, const std::wstring& subKey) {
     const std::vector<std::string> wanted = splitKeyPath(wideToUtf8(subKey));
     // A root always exists, as on Windows, also when the file does not list it.
     bool exists = wanted.empty();
     OpenKey key;
-    tinyxml2::XMLDocument document;
-    if (loadRegistryFile(document)) {
-        for (const tinyxml2::XMLElement* rootElement =
-                 document.RootElement()->FirstChildElement("root");
-             rootElement; rootElement = rootElement->NextSiblingElement("root")) {
-            const char* name = rootElement->Attribute("name");
-            if (!name || std::strcmp(name, rootName(root)) != 0)
+    const char* fileName = std::getenv(kRegistryFileVariable);
+    std::vector<RegistryFileKey> listedKeys;
+    if (fileName && *fileName && readRegistryFile(fileName, listedKeys)) {
+        for (RegistryFileKey& listedKey : listedKeys) {
+            if (listedKey.root != root)
                 continue;
-            for (const tinyxml2::XMLElement* keyElement = rootElement->FirstChildElement("key");
-                 keyElement; keyElement = keyElement->NextSiblingElement("key")) {
-                const char* path = keyElement->Attribute("path");
-                const std::vector<std::string> listed = splitKeyPath(path ? path : "");
-                if (!startsWith(listed, wanted))
-                    continue;
-                exists = true;
-                if (listed.size() != wanted.size())
-                    continue;
-                for (const tinyxml2::XMLElement* valueElement =
-                         keyElement->FirstChildElement("value");
-                     valueElement; valueElement = valueElement->NextSiblingElement("value")) {
-                    const char* valueName = valueElement->Attribute("name");
-                    const std::string folded = foldCase(valueName ? valueName : "");
-                    StoredValue value;
-                    if (key.values.count(folded) == 0 && parseValue(*valueElement, value))
-                        key.values.emplace(folded, std::move(value));
-                }
+            const std::vector<std::string> listed = splitKeyPath(listedKey.path);
+            if (!startsWith(listed, wanted))
+                continue;
+            exists = true;
+            if (listed.size() != wanted.size())
+                continue;
+            for (RegistryFileValue& value : listedKey.values) {
+                const std::string folded = foldCase(value.name);
+                if (key.values.count(folded) == 0)
+                    key.values.emplace(folded, StoredValue{value.type, std::move(value.data)});
             }
         }
     }

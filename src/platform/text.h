@@ -21,8 +21,12 @@ std::u16string wideToUtf16(const std::wstring& text);
 std::wstring utf16ToWide(const std::u16string& text);
 
 // The ANSI code page: the system code page on Windows; Windows-1252 here, so
-// that the conversions behave as on a western Windows installation. A
-// character the code page cannot hold becomes "?" (no best-fit guessing).
+// that the conversions behave as on a western Windows installation. A base
+// letter followed by a combining mark becomes the precomposed letter where the
+// code page has one (WC_COMPOSITECHECK), "u" and U+0308 giving "\xFC". A
+// character the code page cannot hold becomes "?" (no best-fit guessing). A
+// character outside the Basic Multilingual Plane gives one "?" here; Windows
+// converts each half of its surrogate pair and gives "??".
 std::string wideToAnsi(const std::wstring& text);
 std::wstring ansiToWide(const std::string& text);
 

@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
-#include <unistd.h>
+#endif
 
 #include "temp_dir.h"
 
@@ -49,12 +58,29 @@ TEST(FilesTest, SizeOfSparseFileBeyondFourGiB) {
     ASSERT_NE(file, nullptr);
     std::fclose(file);
     const uint64_t big = (uint64_t(1) << 32) + 3;
-    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(big)), 0);
+    std::error_code error;
+    std::filesystem::resize_file(std::filesystem::u8path(path), big, error);
+    ASSERT_FALSE(error) << error.message();
     uint64_t size = 0;
     EXPECT_TRUE(platform::fileSize(path, size));
     EXPECT_EQ(size, big);
 }
 
+#ifdef _WIN32
+TEST(FilesTest, JoinPathAlwaysInsertsOneSeparator) {
+    EXPECT_EQ(platform::joinPath("a", "b"), "a\\b");
+    EXPECT_EQ(platform::joinPath("a\\", "b"), "a\\\\b");
+    EXPECT_EQ(platform::joinPath("", "b"), "\\b");
+    EXPECT_EQ(platform::joinPath(std::wstring(L"dir/"), std::wstring(L"x.log")), L"dir/\\x.log");
+}
+
+TEST(FilesTest, AbsolutePaths) {
+    for (const char* path : {"C:\\Windows", "c:/windows", "\\\\server\\share", "//server/share"})
+        EXPECT_TRUE(platform::isAbsolutePath(path)) << path;
+    for (const char* path : {"Windows\\System32", ".\\x", "C:", "C:x", "\\Windows", ""})
+        EXPECT_FALSE(platform::isAbsolutePath(path)) << path;
+}
+#else
 TEST(FilesTest, JoinPathAlwaysInsertsOneSeparator) {
     EXPECT_EQ(platform::joinPath("a", "b"), "a/b");
     EXPECT_EQ(platform::joinPath("a/", "b"), "a//b");
@@ -68,14 +94,24 @@ TEST(FilesTest, AbsolutePaths) {
     EXPECT_FALSE(platform::isAbsolutePath("./true"));
     EXPECT_FALSE(platform::isAbsolutePath(""));
 }
+#endif
 
 TEST(FilesTest, OpenedFilesAreNotInherited) {
     TempDir dir;
     FILE* file = platform::openFile(platform::joinPath(dir.path(), "f"), "w");
     ASSERT_NE(file, nullptr);
+#ifdef _WIN32
+    DWORD flags = 0;
+    const BOOL known =
+        GetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), &flags);
+    std::fclose(file);
+    ASSERT_TRUE(known);
+    EXPECT_FALSE(flags & HANDLE_FLAG_INHERIT);
+#else
     const int flags = fcntl(fileno(file), F_GETFD);
     std::fclose(file);
     EXPECT_TRUE(flags & FD_CLOEXEC);
+#endif
 }
 
 }  // namespace

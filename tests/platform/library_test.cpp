@@ -1,5 +1,7 @@
 #include "platform/library.h"
 
+#include "platform/files.h"
+
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +10,35 @@
 #include <fstream>
 #include <string>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "platform/text.h"
+#else
 #include <dlfcn.h>
+#endif
 
 namespace {
 
-// The C library's own file, found through a symbol it exports.
+// The C library's own file, found through a symbol it exports (on Windows,
+// through the C run time's module that the process has loaded).
 std::string cLibraryPath() {
+#ifdef _WIN32
+    const HMODULE module = GetModuleHandleW(L"msvcrt.dll");
+    wchar_t path[MAX_PATH];
+    const DWORD length = module ? GetModuleFileNameW(module, path, MAX_PATH) : 0;
+    if (length == 0 || length >= MAX_PATH)
+        return std::string();
+    return platform::wideToUtf8(std::wstring(path, length));
+#else
     Dl_info info;
     if (dladdr(reinterpret_cast<void*>(&std::strlen), &info) == 0 || !info.dli_fname)
         return std::string();
     return info.dli_fname;
+#endif
 }
 
 TEST(LibraryTest, LoadsFindsSymbolsAndFrees) {
@@ -36,10 +57,10 @@ TEST(LibraryTest, LoadsFindsSymbolsAndFrees) {
 
 TEST(LibraryTest, WhatDoesNotLoadGivesNull) {
     TempDir dir;
-    const std::string text = dir.path() + "/tnxzelvanelive6_64.so";
+    const std::string text = platform::joinPath(dir.path(), "tnxzelvanelive6_64.so");
     std::ofstream(text) << "not a library";
     EXPECT_EQ(platform::loadLibrary(text), nullptr);
-    EXPECT_EQ(platform::loadLibrary(dir.path() + "/missing.so"), nullptr);
+    EXPECT_EQ(platform::loadLibrary(platform::joinPath(dir.path(), "missing.so")), nullptr);
     EXPECT_EQ(platform::loadLibrary(""), nullptr);
     EXPECT_EQ(platform::librarySymbol(nullptr, "strlen"), nullptr);
     platform::freeLibrary(nullptr);

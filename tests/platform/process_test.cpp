@@ -10,9 +10,20 @@
 #include <sstream>
 #include <string>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "native_path.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -25,6 +36,56 @@ bool eventually(Condition condition) {
     }
     return condition();
 }
+
+#ifdef _WIN32
+
+// The probe program (tests/support/process_probe.cpp) reports how it was
+// started into the file ZV_PROBE_MARKER names.
+const std::string kProbe = nativePath(ZV_PROCESS_PROBE);
+
+TEST(ProcessTest, ProgramRunsWithoutArgumentsInTheCallersEnvironment) {
+    TempDir dir;
+    const std::string marker = platform::joinPath(dir.path(), "marker");
+    ASSERT_TRUE(platform::setEnvironmentValue("ZV_PROBE_MARKER", marker));
+    // A value beyond the ANSI code page reaches the program unchanged.
+    ASSERT_TRUE(platform::setEnvironmentValue("ZV_PROCESS_TEST", "inherited \xE4\xB8\xAD"));
+    int64_t pid = 0;
+    const bool started = platform::startProcess(kProbe, &pid);
+    platform::unsetEnvironmentValue("ZV_PROCESS_TEST");
+    platform::unsetEnvironmentValue("ZV_PROBE_MARKER");
+    ASSERT_TRUE(started);
+    EXPECT_GT(pid, 0);
+    ASSERT_TRUE(eventually([&] { return platform::isReadableFile(marker); }));
+    std::ifstream in(std::filesystem::u8path(marker));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "args=0");
+    std::getline(in, line);
+    EXPECT_EQ(line, "env=inherited \xE4\xB8\xAD");
+    std::getline(in, line);
+    EXPECT_EQ(line, std::filesystem::current_path().u8string());
+    EXPECT_TRUE(eventually([&] { return !platform::processRunning(pid); }));
+}
+
+TEST(ProcessTest, WhatCannotRunIsNotStarted) {
+    TempDir dir;
+    const std::string plain = platform::joinPath(dir.path(), "plain.exe");
+    std::ofstream(std::filesystem::u8path(plain)) << "not a program";
+    int64_t pid = -5;
+    for (const std::string& path :
+         {std::string(), platform::joinPath(dir.path(), "missing.exe"), plain, dir.path()}) {
+        EXPECT_FALSE(platform::startProcess(path, &pid)) << path;
+        EXPECT_EQ(pid, -5);
+    }
+}
+
+TEST(ProcessTest, RunningProcesses) {
+    EXPECT_TRUE(platform::processRunning(GetCurrentProcessId()));
+    EXPECT_FALSE(platform::processRunning(0));
+    EXPECT_FALSE(platform::processRunning(-1));
+}
+
+#else
 
 // A process that has ended and been reaped leaves no trace in /proc; a
 // zombie would stay there.
@@ -88,5 +149,16 @@ TEST(ProcessTest, WhatCannotRunIsNotStarted) {
         EXPECT_EQ(pid, -5);
     }
 }
+
+TEST(ProcessTest, RunningProcesses) {
+    EXPECT_TRUE(platform::processRunning(getpid()));
+    EXPECT_FALSE(platform::processRunning(0));
+    EXPECT_FALSE(platform::processRunning(-1));
+    int64_t pid = 0;
+    ASSERT_TRUE(platform::startProcess("/bin/true", &pid));
+    EXPECT_TRUE(eventually([&] { return !platform::processRunning(pid); }));
+}
+
+#endif
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/registry.h"
 
+#include "platform/environment.h"
 #include "platform/text.h"
 #include "temp_dir.h"
+#include "test_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +17,10 @@ namespace {
 using platform::RegistryKey;
 using platform::RegistryRoot;
 
-// Points ZELVANE_REGISTRY at a file of the test's own for the test's length.
+// A registry of the test's own for the test's length.
 class RegistryTest : public ::testing::Test {
 protected:
-    void TearDown() override { unsetenv(platform::kRegistryFileVariable); }
-
-    void writeRegistry(const std::string& xml) {
-        file_ = dir_.path() + "/registry.xml";
-        std::ofstream(file_) << xml;
-        setenv(platform::kRegistryFileVariable, file_.c_str(), 1);
-    }
+    void writeRegistry(const std::string& xml) { registry_.write(xml); }
 
     // The value's raw bytes, read with a buffer of bufferSize bytes.
     static std::vector<unsigned char> query(const RegistryKey& key, const wchar_t* name,
@@ -38,8 +34,8 @@ protected:
         return buffer;
     }
 
+    TestRegistry registry_;
     TempDir dir_;
-    std::string file_;
 };
 
 const char* const kSample = R"(<registry>
@@ -164,11 +160,34 @@ TEST_F(RegistryTest, KeysByRootPathAndCase) {
     EXPECT_EQ(status, platform::kRegistryNotFound);
 }
 
+#ifdef _WIN32
+TEST_F(RegistryTest, OpenKeyMovesAndCloses) {
+    writeRegistry(kSample);
+    RegistryKey key;
+    ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"),
+              platform::kRegistryOk);
+    RegistryKey moved(std::move(key));
+    EXPECT_FALSE(key.isOpen());
+    EXPECT_TRUE(moved.isOpen());
+    long status = -1;
+    uint32_t type = 0;
+    query(moved, L"Port", status, type);
+    EXPECT_EQ(status, platform::kRegistryOk);
+    query(key, L"Port", status, type);
+    EXPECT_NE(status, platform::kRegistryOk);
+    moved.close();
+    EXPECT_FALSE(moved.isOpen());
+    query(moved, L"Port", status, type);
+    EXPECT_NE(status, platform::kRegistryOk);
+}
+#else
+// The registry file's own rules: where the file comes from, and that an open
+// key keeps what the file said when it was opened.
 TEST_F(RegistryTest, NoVariableNoFileOrBrokenFileIsAnEmptyRegistry) {
     RegistryKey key;
-    unsetenv(platform::kRegistryFileVariable);
+    platform::unsetEnvironmentValue(platform::kRegistryFileVariable);
     EXPECT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE"), platform::kRegistryNotFound);
-    setenv(platform::kRegistryFileVariable, (dir_.path() + "/missing.xml").c_str(), 1);
+    platform::setEnvironmentValue(platform::kRegistryFileVariable, dir_.path() + "/missing.xml");
     EXPECT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE"), platform::kRegistryNotFound);
     writeRegistry("<registry><root name=\"HKEY_CURRENT_USER\"><key path=\"SOFTWARE\">");
     EXPECT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE"), platform::kRegistryNotFound);
@@ -205,5 +224,7 @@ TEST_F(RegistryTest, OpenKeyKeepsWhatItSawAndMovesAndCloses) {
     query(moved, L"Port", status, type);
     EXPECT_NE(status, platform::kRegistryOk);
 }
+
+#endif
 
 }  // namespace

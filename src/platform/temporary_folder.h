@@ -1,0 +1,22 @@
+// Temporary folders for programs that keep working files (tests, the
+// stand-ins): the system's temporary folder and fresh private folders in it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The system's folder for temporary files, without a trailing separator:
+// TMPDIR or /tmp here, GetTempPathW on Windows. UTF-8.
+std::string temporaryFolder();
+
+// Creates a new, empty folder in temporaryFolder() whose name starts with
+// namePrefix and is not used by anything else (mkdtemp; on Windows a unique
+// name made by CreateDirectoryW). Readable only by the user where the system
+// has such rights. Its UTF-8 path, empty when no folder could be made.
+std::string makeTemporaryFolder(const std::string& namePrefix);
+
+// Removes the folder with everything in it; false when something stayed.
+bool removeFolderTree(const std::string& utf8Path);
+
+}  // namespace platform
