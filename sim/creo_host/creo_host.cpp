@@ -1,10 +1,9 @@
 #include "creo_host.h"
 
-#include <dlfcn.h>
-
 #include <stdexcept>
 
 #include "host_state.h"
+#include "platform/library.h"
 
 namespace sim {
 
@@ -25,15 +24,15 @@ CreoHost::CreoHost(const std::string& pluginPath, const std::string& application
       interfaceVersion_(PRO_HOST_INTERFACE_VERSION_MAX) {
     registerHostFunctions(state_->table);
 
-    library_ = dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library_ = platform::loadLibrary(pluginPath);
     if (library_ == nullptr) {
-        const char* why = dlerror();
-        throw std::runtime_error("cannot load plug-in " + pluginPath + ": " + (why ? why : "unknown error"));
+        const std::string why = platform::lastLibraryError();
+        throw std::runtime_error("cannot load plug-in " + pluginPath + ": " + (why.empty() ? "unknown error" : why));
     }
-    initializeEntry_ = reinterpret_cast<ProUserInitializeFn>(dlsym(library_, "user_initialize_plus"));
-    terminateEntry_ = reinterpret_cast<ProUserTerminateFn>(dlsym(library_, "user_terminate_plus"));
+    initializeEntry_ = reinterpret_cast<ProUserInitializeFn>(platform::librarySymbol(library_, "user_initialize_plus"));
+    terminateEntry_ = reinterpret_cast<ProUserTerminateFn>(platform::librarySymbol(library_, "user_terminate_plus"));
     if (initializeEntry_ == nullptr || terminateEntry_ == nullptr) {
-        dlclose(library_);
+        platform::freeLibrary(library_);
         library_ = nullptr;
         throw std::runtime_error("plug-in " + pluginPath + " lacks user_initialize_plus or user_terminate_plus");
     }
@@ -43,7 +42,7 @@ CreoHost::CreoHost(const std::string& pluginPath, const std::string& application
 CreoHost::~CreoHost() {
     terminate();
     unregisterLiveHost(state_.get());
-    if (library_ != nullptr) dlclose(library_);
+    platform::freeLibrary(library_);
 }
 
 void CreoHost::setInterfaceVersion(int version) { interfaceVersion_ = version; }

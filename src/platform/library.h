@@ -15,6 +15,11 @@ LibraryHandle loadLibrary(const std::string& utf8Path);
 // library does not export it.
 void* librarySymbol(LibraryHandle library, const char* name);
 
+// Why the last loadLibrary or librarySymbol on this thread failed, as the
+// system words it (dlerror / the system message of GetLastError); empty
+// when the system gives no reason.
+std::string lastLibraryError();
+
 // Unloads a library that loadLibrary returned; null is ignored.
 void freeLibrary(LibraryHandle library);
 

@@ -16,6 +16,11 @@ void* librarySymbol(LibraryHandle library, const char* name) {
     return dlsym(library, name);
 }
 
+std::string lastLibraryError() {
+    const char* why = dlerror();
+    return why ? why : "";
+}
+
 void freeLibrary(LibraryHandle library) {
     if (library)
         dlclose(library);

@@ -2,23 +2,24 @@
 // host kit alone, whose state and toolkit functions the tests can reach.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "creo_host.h"
+#include "native_path.h"
+#include "platform/library.h"
 #include "probe_plugin/probe_plugin.h"
 #include "toolkit/pro_toolkit.h"
 
 // The source tree: its text/ folder is the plug-in's text folder.
-inline std::string sourceRoot() { return ZV_SOURCE_ROOT; }
+inline std::string sourceRoot() { return nativePath(ZV_SOURCE_ROOT); }
 
 struct ProbeHost {
     explicit ProbeHost(const std::string& applicationFolder = sourceRoot())
-        : host(ZV_PROBE_PLUGIN, applicationFolder) {
-        auto stateFn = reinterpret_cast<ProbeStateFn>(dlsym(host.pluginHandle(), "probe_state"));
-        functionFn = reinterpret_cast<ProbeFunctionFn>(dlsym(host.pluginHandle(), "probe_function"));
+        : host(nativePath(ZV_PROBE_PLUGIN), applicationFolder) {
+        auto stateFn = reinterpret_cast<ProbeStateFn>(platform::librarySymbol(host.pluginHandle(), "probe_state"));
+        functionFn = reinterpret_cast<ProbeFunctionFn>(platform::librarySymbol(host.pluginHandle(), "probe_function"));
         if (stateFn == nullptr || functionFn == nullptr) throw std::runtime_error("not the probe plug-in");
         state = stateFn();
         *state = ProbeState{};  // the library may have stayed loaded from an earlier test

@@ -7,7 +7,11 @@
 #include "toolkit/pro_host_abi.h"
 #include "toolkit/pro_toolkit.h"
 
+#if defined(_WIN32)
+#define PROBE_EXPORT __declspec(dllexport)
+#else
 #define PROBE_EXPORT __attribute__((visibility("default")))
+#endif
 
 namespace {
 

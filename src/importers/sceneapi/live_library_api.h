@@ -38,5 +38,13 @@ public:
     virtual LiveQueryApi* queryApi() = 0;
 };
 
+// How a live library (or what takes its place) declares its exports, in the
+// form both compilers take.
+#if defined(_WIN32)
+#define ZELVANE_LIVE_EXPORT __declspec(dllexport)
+#else
+#define ZELVANE_LIVE_EXPORT __attribute__((visibility("default")))
+#endif
+
 // Signature of the library's entry "zelvane_live_initialize".
 extern "C" typedef LiveLibraryRoot* (*ZelvaneLiveInitializeFn)();

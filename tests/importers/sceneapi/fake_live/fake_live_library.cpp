@@ -13,7 +13,7 @@ bool flag(const char* name) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) LiveLibraryRoot* zelvane_live_initialize() {
+extern "C" ZELVANE_LIVE_EXPORT LiveLibraryRoot* zelvane_live_initialize() {
     if (flag("FAKE_LIVE_ENTRY_NULL"))
         return nullptr;
     return new fakelive::FakeRoot(flag("FAKE_LIVE_NO_SCENE"), flag("FAKE_LIVE_NO_QUERY"));

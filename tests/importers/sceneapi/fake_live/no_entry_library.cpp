@@ -1,4 +1,6 @@
 // A shared library that loads but lacks the live library's entry.
-extern "C" __attribute__((visibility("default"))) int fake_live_unrelated_export() {
+#include "live_library_api.h"
+
+extern "C" ZELVANE_LIVE_EXPORT int fake_live_unrelated_export() {
     return 42;
 }
