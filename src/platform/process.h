@@ -13,6 +13,9 @@ namespace platform {
 // True when it was started; processId (optional) receives its id.
 bool startProcess(const std::string& utf8Path, int64_t* processId = nullptr);
 
+// The calling process's id (getpid / GetCurrentProcessId).
+int64_t currentProcessId();
+
 // True while a process of that id exists and has not ended (kill with signal
 // 0 here, where an ended child that nobody has reaped yet still counts;
 // OpenProcess and its exit code on Windows).

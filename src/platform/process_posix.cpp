@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -93,6 +94,10 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
     if (processId)
         *processId = pid;
     return true;
+}
+
+int64_t currentProcessId() {
+    return getpid();
 }
 
 bool processRunning(int64_t processId) {

@@ -30,6 +30,10 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
     return true;
 }
 
+int64_t currentProcessId() {
+    return static_cast<int64_t>(GetCurrentProcessId());
+}
+
 bool processRunning(int64_t processId) {
     if (processId <= 0 || processId > 0xFFFFFFFFLL)
         return false;

@@ -9,7 +9,7 @@
 // object's own (HKEY_CURRENT_USER\Software\ZelvaneTests\<unique name>), and
 // HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE are redirected there for this
 // process (RegOverridePredefKey) while the object lives; the key is deleted
-// afterwards. Only one object may live at a time.
+// afterwards. Objects may nest: the latest one counts until it ends.
 #pragma once
 
 #include "platform/environment.h"
@@ -39,9 +39,12 @@ public:
         static unsigned counter = 0;
         name_ = L"Software\\ZelvaneTests\\" + std::to_wstring(GetCurrentProcessId()) + L"_" +
                 std::to_wstring(counter++);
+        previous_ = active();
+        redirect(nullptr);
         EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                   nullptr, &base_, nullptr),
                   ERROR_SUCCESS);
+        active() = this;
         write(std::string());
 #else
         folder_ = platform::makeTemporaryFolder("zv_registry_");
@@ -54,13 +57,15 @@ public:
 
     ~TestRegistry() {
 #ifdef _WIN32
-        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-        RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        redirect(nullptr);
         closeRoots();
         if (base_)
             RegCloseKey(base_);
         RegDeleteTreeW(HKEY_CURRENT_USER, name_.c_str());
         RegDeleteKeyW(HKEY_CURRENT_USER, name_.c_str());
+        if (active() == this)
+            active() = previous_;
+        redirect(active());
 #else
         if (hadPrevious_)
             platform::setEnvironmentValue(platform::kRegistryFileVariable, previous_);
@@ -77,8 +82,7 @@ public:
     // registry leaves the registry empty, as a broken registry file does.
     void write(const std::string& xml) {
 #ifdef _WIN32
-        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-        RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        redirect(nullptr);
         closeRoots();
         RegDeleteTreeW(base_, nullptr);
         ASSERT_EQ(RegCreateKeyExW(base_, L"HKEY_CURRENT_USER", 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -92,8 +96,7 @@ public:
             for (const platform::RegistryFileKey& key : keys)
                 writeKey(key);
         }
-        ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, currentUser_), ERROR_SUCCESS);
-        ASSERT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, localMachine_), ERROR_SUCCESS);
+        redirect(active());
 #else
         std::ofstream(file_, std::ios::binary | std::ios::trunc) << xml;
         platform::setEnvironmentValue(platform::kRegistryFileVariable, file_);
@@ -111,6 +114,20 @@ public:
 
 private:
 #ifdef _WIN32
+    static TestRegistry*& active() {
+        static TestRegistry* current = nullptr;
+        return current;
+    }
+
+    // Points the two roots at registry's keys; null: the real roots.
+    static void redirect(const TestRegistry* registry) {
+        EXPECT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, registry ? registry->currentUser_ : nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(
+            RegOverridePredefKey(HKEY_LOCAL_MACHINE, registry ? registry->localMachine_ : nullptr),
+            ERROR_SUCCESS);
+    }
+
     void closeRoots() {
         if (currentUser_)
             RegCloseKey(currentUser_);
@@ -168,6 +185,7 @@ private:
     }
 
     std::wstring name_;
+    TestRegistry* previous_ = nullptr;
     HKEY base_ = nullptr;
     HKEY currentUser_ = nullptr;
     HKEY localMachine_ = nullptr;

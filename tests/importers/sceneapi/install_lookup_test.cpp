@@ -2,6 +2,8 @@
 
 #include "install_registry_fixture.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/process.h"
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +58,7 @@ bool eventually(Condition condition) {
 }
 
 bool processGone(int pid) {
-    return !std::filesystem::exists("/proc/" + std::to_string(pid));
+    return !platform::processRunning(pid);
 }
 
 TEST(InstallLookupTest, HigherVersionWinsAcrossRootsAndCurrentUserWinsTies) {
@@ -67,9 +69,9 @@ TEST(InstallLookupTest, HigherVersionWinsAcrossRootsAndCurrentUserWinsTies) {
         const Found found = find(8, 9);
         EXPECT_EQ(found.status, tnx::kInstallKeyFound);
         EXPECT_EQ(found.version, 9);
-        EXPECT_EQ(found.binFolder, machine + "/bin");
+        EXPECT_EQ(found.binFolder, subPath(machine, "bin"));
         // Limited to 8, the user's installation is the only one.
-        EXPECT_EQ(find(8, 8).binFolder, user + "/bin");
+        EXPECT_EQ(find(8, 8).binFolder, subPath(user, "bin"));
     }
     {
         InstallRegistry registry;
@@ -77,7 +79,7 @@ TEST(InstallLookupTest, HigherVersionWinsAcrossRootsAndCurrentUserWinsTies) {
         registry.install(R::kLocalMachine, 8, "machine8");
         const Found found = find(8, 9);
         EXPECT_EQ(found.version, 8);
-        EXPECT_EQ(found.binFolder, user + "/bin");
+        EXPECT_EQ(found.binFolder, subPath(user, "bin"));
     }
 }
 
@@ -92,7 +94,7 @@ TEST(InstallLookupTest, NothingFoundLeavesOutputsUntouched) {
     // An empty range finds nothing, even where the scan would.
     EXPECT_EQ(tnx::findInstallKey(9, 8, key, version), tnx::kInstallKeyNotFound);
     // Nor does an empty registry, or none at all.
-    unsetenv(platform::kRegistryFileVariable);
+    TestRegistry empty;
     EXPECT_EQ(tnx::findInstallKey(1, 20, key, version), tnx::kInstallKeyNotFound);
     EXPECT_EQ(version, 42);
 }
@@ -126,11 +128,11 @@ TEST(InstallLookupTest, ActivePathComesFirstWithinTheRange) {
     // The active installation wins over the scan's higher version.
     Found found = find(8, 9);
     EXPECT_EQ(found.version, 8);
-    EXPECT_EQ(found.binFolder, eight + "/bin");
+    EXPECT_EQ(found.binFolder, subPath(eight, "bin"));
     // Outside the range it does not count: the scan decides.
     found = find(9, 9);
     EXPECT_EQ(found.version, 9);
-    EXPECT_EQ(found.binFolder, nine + "/bin");
+    EXPECT_EQ(found.binFolder, subPath(nine, "bin"));
 
     RegistryKey key;
     int version = 0;
@@ -150,7 +152,7 @@ TEST(InstallLookupTest, VersionValueDecidesWhenTheActivePathIsOutOfRange) {
     registry.text(R::kCurrentUser, kBase, "ZelvaneVersion", "Zelvane 9");
     Found found = find(8, 9);
     EXPECT_EQ(found.version, 9);
-    EXPECT_EQ(found.binFolder, nine + "/bin");
+    EXPECT_EQ(found.binFolder, subPath(nine, "bin"));
     // With only 8 accepted, neither A nor B counts and the scan finds 8.
     EXPECT_EQ(find(8, 8).version, 8);
 }
@@ -173,18 +175,18 @@ TEST(InstallLookupTest, InvalidKeysAreSkippedByTheScan) {
     const std::string eight = registry.install(R::kCurrentUser, 8, "eight");
     // 10: its executable is missing; 9: its resource folder is a file.
     const std::string ten = registry.install(R::kCurrentUser, 10, "ten");
-    std::filesystem::remove(ten + "/bin/zelvane");
+    std::filesystem::remove(subPath(ten, "bin/zelvane"));
     const std::string nine = registry.install(R::kCurrentUser, 9, "nine");
-    std::filesystem::remove_all(nine + "/resources");
-    std::ofstream(nine + "/resources") << "not a folder";
+    std::filesystem::remove_all(subPath(nine, "resources"));
+    std::ofstream(subPath(nine, "resources")) << "not a folder";
     // 11: no resource folder value at all; 12: the executable names a folder.
-    registry.text(R::kCurrentUser, kBase + "Zelvane 11", "BinName", eight + "/bin/zelvane");
-    registry.text(R::kCurrentUser, kBase + "Zelvane 12", "BinName", eight + "/bin");
-    registry.text(R::kCurrentUser, kBase + "Zelvane 12", "ResourceFolder", eight + "/resources");
+    registry.text(R::kCurrentUser, kBase + "Zelvane 11", "BinName", subPath(eight, "bin/zelvane"));
+    registry.text(R::kCurrentUser, kBase + "Zelvane 12", "BinName", subPath(eight, "bin"));
+    registry.text(R::kCurrentUser, kBase + "Zelvane 12", "ResourceFolder", subPath(eight, "resources"));
 
     const Found found = find(5, 12);
     EXPECT_EQ(found.version, 8);
-    EXPECT_EQ(found.binFolder, eight + "/bin");
+    EXPECT_EQ(found.binFolder, subPath(eight, "bin"));
     RegistryKey key;
     for (int version : {9, 10, 11, 12}) {
         EXPECT_EQ(tnx::validateInstallKey(wide(kBase + "Zelvane " + std::to_string(version)),
@@ -199,10 +201,10 @@ TEST(InstallLookupTest, ValueReaders) {
     InstallRegistry registry;
     const std::string home = registry.install(R::kLocalMachine, 7, "seven");
     int version = -1;
-    EXPECT_EQ(tnx::readBinFolder(5, 20, version), wide(home + "/bin"));
+    EXPECT_EQ(tnx::readBinFolder(5, 20, version), wide(subPath(home, "bin")));
     EXPECT_EQ(version, 7);
-    EXPECT_EQ(tnx::readBinName(5, 20), wide(home + "/bin/zelvane"));
-    EXPECT_EQ(tnx::readResourceFolder(5, 20), wide(home + "/resources"));
+    EXPECT_EQ(tnx::readBinName(5, 20), wide(subPath(home, "bin/zelvane")));
+    EXPECT_EQ(tnx::readResourceFolder(5, 20), wide(subPath(home, "resources")));
 
     version = -1;
     EXPECT_EQ(tnx::readBinFolder(8, 20, version), L"");
@@ -211,9 +213,9 @@ TEST(InstallLookupTest, ValueReaders) {
 
     // Every read offers its whole buffer: a resource folder with a longer
     // name than the executable's is judged like any other.
-    const std::string longer = home + "/resources-of-the-installation-with-a-long-name";
+    const std::string longer = subPath(home, "resources-of-the-installation-with-a-long-name");
     std::filesystem::create_directories(longer);
-    registry.text(R::kCurrentUser, kBase + "Zelvane 9", "BinName", home + "/bin/zelvane");
+    registry.text(R::kCurrentUser, kBase + "Zelvane 9", "BinName", subPath(home, "bin/zelvane"));
     registry.text(R::kCurrentUser, kBase + "Zelvane 9", "ResourceFolder", longer);
     EXPECT_EQ(tnx::readResourceFolder(9, 9), wide(longer));
 }
@@ -269,8 +271,8 @@ TEST(InstallLookupTest, TextValuesAreReadWithinTheirBufferAndAlwaysTerminated) {
 TEST(InstallLookupTest, LongBinFolderReadsAsEmpty) {
     InstallRegistry registry;
     const std::string home = registry.install(R::kCurrentUser, 9, "nine");
-    registry.text(R::kCurrentUser, kBase + "Zelvane 10", "BinName", home + "/bin/zelvane");
-    registry.text(R::kCurrentUser, kBase + "Zelvane 10", "ResourceFolder", home + "/resources");
+    registry.text(R::kCurrentUser, kBase + "Zelvane 10", "BinName", subPath(home, "bin/zelvane"));
+    registry.text(R::kCurrentUser, kBase + "Zelvane 10", "ResourceFolder", subPath(home, "resources"));
     registry.text(R::kCurrentUser, kBase + "Zelvane 10", "BinFolder", "/" + std::string(259, 'x'));
     int version = 0;
     EXPECT_EQ(tnx::readBinFolder(10, 10, version), L"");
@@ -356,20 +358,34 @@ TEST(InstallLookupTest, UsablePortRangeKeepsToValidPorts) {
 TEST(InstallLookupTest, LaunchRendererStartsTheAbsoluteExecutable) {
     InstallRegistry registry;
     const std::string home = registry.install(R::kCurrentUser, 9, "nine");
-    const std::string marker = registry.dir() + "/started";
+    const std::string marker = subPath(registry.dir(), "started");
+#ifdef _WIN32
+    // The probe program records its process id in ZV_PROBE_MARKER's file.
+    platform::setEnvironmentValue("ZV_PROBE_MARKER", marker);
+#else
     // The script records its process id; it runs in the caller's environment.
-    InstallRegistry::writeScript(home + "/bin/zelvane",
+    InstallRegistry::writeScript(subPath(home, "bin/zelvane"),
                                  "echo $$ > \"$ZV_LAUNCH_MARKER.tmp\"\n"
                                  "mv \"$ZV_LAUNCH_MARKER.tmp\" \"$ZV_LAUNCH_MARKER\"\n");
-    setenv("ZV_LAUNCH_MARKER", marker.c_str(), 1);
+    platform::setEnvironmentValue("ZV_LAUNCH_MARKER", marker);
+#endif
     EXPECT_TRUE(tnx::launchRenderer(8, 9));
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); }));
+    ASSERT_TRUE(eventually([&] { return platform::isReadableFile(marker); }));
     int pid = 0;
+#ifdef _WIN32
+    std::ifstream in(marker);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("pid=", 0) == 0)
+            pid = std::stoi(line.substr(4));
+    }
+    platform::unsetEnvironmentValue("ZV_PROBE_MARKER");
+#else
     std::ifstream(marker) >> pid;
+    platform::unsetEnvironmentValue("ZV_LAUNCH_MARKER");
+#endif
     ASSERT_GT(pid, 0);
     // Ended and reaped: no zombie stays behind.
     EXPECT_TRUE(eventually([&] { return processGone(pid); }));
-    unsetenv("ZV_LAUNCH_MARKER");
 
     // No installation in the range: nothing is started.
     EXPECT_FALSE(tnx::launchRenderer(10, 20));
@@ -377,9 +393,12 @@ TEST(InstallLookupTest, LaunchRendererStartsTheAbsoluteExecutable) {
 
 TEST(InstallLookupTest, LaunchRendererRefusesWhatItCannotStartSafely) {
     InstallRegistry registry;
-    const std::string marker = registry.dir() + "/started";
-    const std::string script = registry.dir() + "/planted";
+    const std::string marker = subPath(registry.dir(), "started");
+    const std::string script = subPath(registry.dir(), "planted");
     InstallRegistry::writeScript(script, "touch \"" + marker + "\"\n");
+#ifdef _WIN32
+    platform::setEnvironmentValue("ZV_PROBE_MARKER", marker);
+#endif
 
     // A relative "BinName" naming the script from the current folder is
     // valid for the lookup, but is not started.
@@ -393,28 +412,41 @@ TEST(InstallLookupTest, LaunchRendererRefusesWhatItCannotStartSafely) {
 
     // A file that is not executable does not start.
     const std::string plain = registry.install(R::kCurrentUser, 8, "plain");
-    chmod((plain + "/bin/zelvane").c_str(), 0644);
+#ifdef _WIN32
+    std::ofstream(subPath(plain, "bin/zelvane"), std::ios::trunc) << "not a program";
+#else
+    chmod((subPath(plain, "bin/zelvane")).c_str(), 0644);
+#endif
     EXPECT_FALSE(tnx::launchRenderer(8, 8));
 
     platform::sleepMs(200);
     EXPECT_FALSE(std::filesystem::exists(marker));
-
+#ifdef _WIN32
+    platform::unsetEnvironmentValue("ZV_PROBE_MARKER");
+    // The installation's own absolute program starts.
+    registry.install(R::kCurrentUser, 7, "system");
+#else
     // /bin/true is absolute and starts.
     registry.install(R::kCurrentUser, 7, "system", "/bin/true");
+#endif
     EXPECT_TRUE(tnx::launchRenderer(7, 7));
 }
 
 TEST(InstallLookupTest, FileHelpers) {
     InstallRegistry registry;
-    const std::string file = registry.dir() + "/five";
+    const std::string file = subPath(registry.dir(), "five");
     std::ofstream(file) << "12345";
     EXPECT_EQ(tnx::fileSize(wide(file)), 5u);
-    EXPECT_EQ(tnx::fileSize(wide(registry.dir() + "/missing")), 0u);
+    EXPECT_EQ(tnx::fileSize(wide(subPath(registry.dir(), "missing"))), 0u);
     EXPECT_TRUE(tnx::fileExists(wide(file)));
     EXPECT_FALSE(tnx::fileExists(wide(registry.dir())));
     EXPECT_TRUE(tnx::isDirectory(wide(registry.dir())));
     EXPECT_FALSE(tnx::isDirectory(wide(file)));
+#ifdef _WIN32
+    EXPECT_EQ(tnx::joinPath(L"folder\\", L"sceneapi.log"), L"folder\\\\sceneapi.log");
+#else
     EXPECT_EQ(tnx::joinPath(L"folder/", L"sceneapi.log"), L"folder//sceneapi.log");
+#endif
     EXPECT_EQ(tnx::intToWideString(-42), L"-42");
     EXPECT_EQ(tnx::RegistryBaseKey, L"SOFTWARE\\Tarnix\\");
     EXPECT_EQ(tnx::RegistryBaseKey.size(), 16u);

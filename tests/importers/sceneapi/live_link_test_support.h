@@ -4,44 +4,37 @@
 #pragma once
 
 #include "FILELog.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/temporary_folder.h"
+#include "test_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace livetest {
 
 // A fresh folder under the temporary folder, removed with its contents.
 class TempFolder {
 public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zv-live-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) != nullptr)
-            path_ = buffer.data();
-    }
-    ~TempFolder() {
-        if (!path_.empty())
-            std::system(("rm -rf '" + path_ + "'").c_str());
-    }
+    TempFolder() : path_(platform::makeTemporaryFolder("zv-live-")) {}
+    ~TempFolder() { platform::removeFolderTree(path_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string operator/(const std::string& name) const { return platform::joinPath(path_, name); }
     std::string makeFolder(const std::string& name) const {
         std::string folder = *this / name;
-        mkdir(folder.c_str(), 0700);
+        std::error_code ignored;
+        std::filesystem::create_directory(std::filesystem::u8path(folder), ignored);
         return folder;
     }
 
@@ -50,12 +43,12 @@ private:
 };
 
 inline void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     out << text;
 }
 
 inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -109,17 +102,14 @@ inline std::string registryXml(const Installation& install) {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        hadOld_ = old != nullptr;
-        if (hadOld_)
-            old_ = old;
-        setenv(name, value.c_str(), 1);
+        hadOld_ = platform::environmentValue(name_, old_);
+        platform::setEnvironmentValue(name_, value);
     }
     ~ScopedEnv() {
         if (hadOld_)
-            setenv(name_.c_str(), old_.c_str(), 1);
+            platform::setEnvironmentValue(name_, old_);
         else
-            unsetenv(name_.c_str());
+            platform::unsetEnvironmentValue(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -130,14 +120,26 @@ private:
     bool hadOld_ = false;
 };
 
-// Writes the registry file into folder and points ZELVANE_REGISTRY at it.
+// The installation as the registry for the object's lifetime: here the
+// registry file, written into file, which ZELVANE_REGISTRY names; on Windows
+// the real registry (TestRegistry).
 class ScopedRegistry {
 public:
-    ScopedRegistry(const std::string& file, const Installation& install)
-        : env_("ZELVANE_REGISTRY", (writeFile(file, registryXml(install)), file)) {}
+    ScopedRegistry(const std::string& file, const Installation& install) {
+#ifdef _WIN32
+        (void)file;
+        registry_.write(registryXml(install));
+#else
+        env_.reset(new ScopedEnv("ZELVANE_REGISTRY", (writeFile(file, registryXml(install)), file)));
+#endif
+    }
 
 private:
-    ScopedEnv env_;
+#ifdef _WIN32
+    TestRegistry registry_;
+#else
+    std::unique_ptr<ScopedEnv> env_;
+#endif
 };
 
 // The log keeps its file open for the process; tests that read records

@@ -1,6 +1,8 @@
 // The log keeps process-wide state (its open file and its first time stamp)
 // that nothing resets, so every case runs in a forked child process of its
-// own and the parent checks what the child left in the log file.
+// own and the parent checks what the child left in the log file. Windows has
+// no fork: there the case runs in the test's process, between resets of that
+// state (the file closed, the first time stamp forgotten).
 #include "FILELog.h"
 
 #include "install_registry_fixture.h"
@@ -14,9 +16,17 @@
 #include <sstream>
 #include <string>
 
+#include <memory>
+
+#ifdef _WIN32
+#include "platform/files.h"
+
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -29,6 +39,56 @@ bool fakeLocalTime(std::string& text) {
     return true;
 }
 bool failingLocalTime(std::string&) { return false; }
+
+#ifdef _WIN32
+// Ends a case early with an exit code, as _exit ends a forked child.
+struct ChildExit {
+    int code;
+};
+[[noreturn]] void childExit(int code) {
+    throw ChildExit{code};
+}
+
+void resetLog() {
+    FILE*& stream = tnx::Output2FILE::stream();
+    if (stream)
+        std::fclose(stream);
+    stream = nullptr;
+    tnx::setLogClock({nullptr, nullptr});
+}
+
+// Runs body with a fresh log; its standard error goes to stderrFile when one
+// is given. Returns the code it ended with (0 when it ran to its end).
+int runInChild(const std::function<void()>& body, const std::string& stderrFile = "") {
+    resetLog();
+    std::fflush(stderr);
+    int savedError = -1;
+    if (!stderrFile.empty()) {
+        FILE* file = platform::openFile(stderrFile, "wb");
+        if (!file)
+            return -1;
+        savedError = _dup(2);
+        _dup2(_fileno(file), 2);
+        std::fclose(file);
+    }
+    int code = 0;
+    try {
+        body();
+    } catch (const ChildExit& exit) {
+        code = exit.code;
+    }
+    std::fflush(stderr);
+    if (savedError >= 0) {
+        _dup2(savedError, 2);
+        _close(savedError);
+    }
+    resetLog();
+    return code;
+}
+#else
+[[noreturn]] void childExit(int code) {
+    _exit(code);
+}
 
 // Runs body in a child process; its standard error goes to stderrFile when
 // one is given. Returns the child's exit code, -1 when it did not exit.
@@ -49,9 +109,10 @@ int runInChild(const std::function<void()>& body, const std::string& stderrFile 
         return -1;
     return WEXITSTATUS(status);
 }
+#endif
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -67,7 +128,7 @@ protected:
             std::fclose(stream);
         stream = nullptr;
         home_ = registry_.install(R::kCurrentUser, 9, "nine");
-        logFile_ = home_ + "/resources/sceneapi.log";
+        logFile_ = subPath(home_, "resources/sceneapi.log");
     }
 
     InstallRegistry registry_;
@@ -80,7 +141,7 @@ TEST_F(LogTest, RecordLineFormat) {
                   tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
                   fakeTick = 5000;
                   if (!tnx::openLogFile())
-                      _exit(2);
+                      childExit(2);
                   tnx::FILELog().startRecord(tnx::logWARNING, "C:\\src\\scene\\live_loader.cpp",
                                              42)
                       << "NO shared handle";
@@ -109,7 +170,7 @@ TEST_F(LogTest, EveryLevelUpToDebug4IsWrittenAndNoneNever) {
                       if (level >= 0)  // an if around the statement must not warn
                           FILE_LOG(static_cast<tnx::LogLevel>(level)) << message();
                   // The NONE record's message was not even built.
-                  _exit(built == 8 ? 0 : 10 + built);
+                  childExit(built == 8 ? 0 : 10 + built);
               }),
               0);
     const std::string log = readFile(logFile_);
@@ -174,8 +235,10 @@ TEST_F(LogTest, FileOfTwentyMebibytesIsEmptiedSmallerOneAppendedTo) {
     const std::string record = "x.cpp:1 - 12:34:56.000 INFO:  next\n";
     for (const Case& c : cases) {
         // Sparse: big in size, nothing on disk.
-        { std::ofstream(logFile_, std::ios::trunc) << ""; }
-        ASSERT_EQ(truncate(logFile_.c_str(), static_cast<off_t>(c.size)), 0);
+        { std::ofstream(std::filesystem::u8path(logFile_), std::ios::trunc) << ""; }
+        std::error_code error;
+        std::filesystem::resize_file(std::filesystem::u8path(logFile_), c.size, error);
+        ASSERT_FALSE(error) << error.message();
         ASSERT_EQ(runInChild([] {
                       tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
                       tnx::FILELog().startRecord(tnx::logINFO, "x.cpp", 1) << "next";
@@ -183,7 +246,7 @@ TEST_F(LogTest, FileOfTwentyMebibytesIsEmptiedSmallerOneAppendedTo) {
                   0);
         const uint64_t expected = (c.emptied ? 0 : c.size) + record.size();
         EXPECT_EQ(std::filesystem::file_size(logFile_), expected) << c.size;
-        std::ifstream in(logFile_, std::ios::binary);
+        std::ifstream in(std::filesystem::u8path(logFile_), std::ios::binary);
         in.seekg(static_cast<std::streamoff>(expected - record.size()));
         std::string tail(record.size(), '\0');
         in.read(&tail[0], static_cast<std::streamsize>(tail.size()));
@@ -192,19 +255,19 @@ TEST_F(LogTest, FileOfTwentyMebibytesIsEmptiedSmallerOneAppendedTo) {
 }
 
 TEST_F(LogTest, NoInstallationMeansNoLogUntilOneAppears) {
-    const std::string registryFile = registry_.file();
     ASSERT_EQ(runInChild([&] {
                   tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
-                  unsetenv(platform::kRegistryFileVariable);
+                  // An empty registry stands in front of the test's own.
+                  std::unique_ptr<TestRegistry> empty(new TestRegistry);
                   int built = 0;
                   FILE_LOG(tnx::logERROR) << ++built;
                   if (built != 0 || tnx::openLogFile())
-                      _exit(11);
+                      childExit(11);
                   // Closed, each statement looks again and finds it now.
-                  setenv(platform::kRegistryFileVariable, registryFile.c_str(), 1);
+                  empty.reset();
                   FILE_LOG(tnx::logERROR) << "found";
                   // Once open, the registry is not consulted again.
-                  unsetenv(platform::kRegistryFileVariable);
+                  empty.reset(new TestRegistry);
                   FILE_LOG(tnx::logERROR) << "still open";
               }),
               0);
@@ -220,25 +283,29 @@ TEST_F(LogTest, OnlyVersionsFiveToTwentyCount) {
     other.install(R::kCurrentUser, 4, "four");
     ASSERT_EQ(runInChild([] {
                   FILE_LOG(tnx::logERROR) << "nowhere";
-                  _exit(tnx::openLogFile() ? 1 : 0);
+                  childExit(tnx::openLogFile() ? 1 : 0);
               }),
               0);
-    EXPECT_FALSE(std::filesystem::exists(home + "/resources/sceneapi.log"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(subPath(home, "resources/sceneapi.log"))));
 }
 
 TEST_F(LogTest, FileThatDoesNotOpenIsReportedAtEachAttempt) {
-    std::filesystem::create_directory(logFile_);  // a folder in the log file's place
-    const std::string errors = registry_.dir() + "/stderr.txt";
+    std::filesystem::create_directory(std::filesystem::u8path(logFile_));  // a folder in the log file's place
+    const std::string errors = subPath(registry_.dir(), "stderr.txt");
     ASSERT_EQ(runInChild(
                   [] {
                       FILE_LOG(tnx::logERROR) << "one";
                       FILE_LOG(tnx::logERROR) << "two";
-                      _exit(tnx::openLogFile() ? 1 : 0);
+                      childExit(tnx::openLogFile() ? 1 : 0);
                   },
                   errors),
               0);
     const std::string text = readFile(errors);
+#ifdef _WIN32
+    const std::string attempt = "could not open log file:\nopening log: Permission denied\n";
+#else
     const std::string attempt = "could not open log file:\nopening log: Is a directory\n";
+#endif
     EXPECT_EQ(text, attempt + attempt + attempt);
 }
 
