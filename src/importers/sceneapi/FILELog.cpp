@@ -94,6 +94,7 @@ FILE* openLogFile() {
     if (!file) {
         const int error = errno;
         std::fputs("could not open log file:\n", stderr);
+        std::fflush(stderr);  // before perror, which may bypass the stream
         errno = error;
         std::perror("opening log");
         return nullptr;

@@ -29,7 +29,7 @@ inline void journal(const char* line) {
     const char* path = std::getenv("FAKE_LIVE_JOURNAL");
     if (path == nullptr)
         return;
-    if (FILE* file = std::fopen(path, "a")) {
+    if (FILE* file = std::fopen(path, "ab")) {
         std::fprintf(file, "%s\n", line);
         std::fclose(file);
     }

@@ -402,13 +402,23 @@ TEST(InstallLookupTest, LaunchRendererRefusesWhatItCannotStartSafely) {
 
     // A relative "BinName" naming the script from the current folder is
     // valid for the lookup, but is not started.
+#ifdef _WIN32
+    // The temporary folder may lie on another drive: work from inside it.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::u8path(registry.dir()));
+    const std::string relativeName = "planted";
+#else
     const std::string relativeName =
         std::filesystem::relative(script, std::filesystem::current_path()).string();
+#endif
     ASSERT_FALSE(relativeName.empty());
     ASSERT_NE(relativeName[0], '/');
     registry.install(R::kCurrentUser, 9, "nine", relativeName);
     EXPECT_EQ(tnx::readBinName(9, 9), wide(relativeName));
     EXPECT_FALSE(tnx::launchRenderer(9, 9));
+#ifdef _WIN32
+    std::filesystem::current_path(previous);
+#endif
 
     // A file that is not executable does not start.
     const std::string plain = registry.install(R::kCurrentUser, 8, "plain");

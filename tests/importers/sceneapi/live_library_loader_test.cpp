@@ -6,14 +6,23 @@
 #include "fake_live_library.h"
 #include "live_link_test_support.h"
 
+#include "native_path.h"
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 #ifndef FAKE_LIVE_LIBRARY_PATH
 #error "FAKE_LIVE_LIBRARY_PATH must name the scripted live library"
@@ -53,22 +62,38 @@ protected:
     }
 
     void placeLibrary(const std::string& folder, const std::string& name) const {
-        std::filesystem::copy_file(FAKE_LIVE_LIBRARY_PATH, folder + "/" + name,
+        std::filesystem::copy_file(std::filesystem::u8path(nativePath(FAKE_LIVE_LIBRARY_PATH)),
+                                   std::filesystem::u8path(platform::joinPath(folder, name)),
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    std::vector<std::string> records() const { return livetest::logRecords(resources + "/sceneapi.log"); }
+    std::vector<std::string> records() const {
+        return livetest::logRecords(platform::joinPath(resources, "sceneapi.log"));
+    }
 
     // The file the loaded root's code came from.
     static std::string loadedFrom() {
         zelvane_live_loader* loader = liveLibraryLoader();
         if (loader == nullptr || loader->root == nullptr)
             return std::string();
-        Dl_info info;
         void* vtable = *reinterpret_cast<void**>(loader->root);
+#ifdef _WIN32
+        HMODULE module = nullptr;
+        wchar_t path[MAX_PATH];
+        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                    GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                static_cast<LPCWSTR>(vtable), &module))
+            return std::string();
+        const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            return std::string();
+        return std::filesystem::path(std::wstring(path, length)).filename().u8string();
+#else
+        Dl_info info;
         if (dladdr(vtable, &info) == 0 || info.dli_fname == nullptr)
             return std::string();
         return std::filesystem::path(info.dli_fname).filename().string();
+#endif
     }
 
     TempFolder tmp;
@@ -86,7 +111,7 @@ TEST_F(LiveLibraryLoaderTest, TriesTheThirtyTwoThenTheSixtyFourNameInTheBinFolde
     unloadLiveLibrary();
 
     // A file of the first name that is no library: the second name loads.
-    livetest::writeFile(bin + "/tnxzelvanelive6_32.so", "not a library");
+    livetest::writeFile(platform::joinPath(bin, "tnxzelvanelive6_32.so"), "not a library");
     ASSERT_NE(getLiveSceneApi(8, 9), nullptr);
     EXPECT_EQ(loadedFrom(), "tnxzelvanelive6_64.so");
 }
@@ -112,10 +137,10 @@ TEST_F(LiveLibraryLoaderTest, NeverLoadsFromTheCurrentFolder) {
     placeLibrary(project, "tnxzelvanelive6_64.so");
     std::string empty = tmp.makeFolder("empty");
     ScopedRegistry registry(tmp / "registry.xml", installation(9, empty));
-    std::string previous = std::filesystem::current_path().string();
-    ASSERT_EQ(chdir(project.c_str()), 0);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::u8path(project));
     tnxScene_api* scene = getLiveSceneApi(8, 9);
-    ASSERT_EQ(chdir(previous.c_str()), 0);
+    std::filesystem::current_path(previous);
 
     EXPECT_EQ(scene, nullptr);
     EXPECT_EQ(liveLibraryLoader(), nullptr);
@@ -127,10 +152,10 @@ TEST_F(LiveLibraryLoaderTest, NeverLoadsFromTheCurrentFolder) {
 TEST_F(LiveLibraryLoaderTest, RefusesARelativeBinFolder) {
     placeLibrary(bin, "tnxzelvanelive6_64.so");
     ScopedRegistry registry(tmp / "registry.xml", installation(9, "bin"));
-    std::string previous = std::filesystem::current_path().string();
-    ASSERT_EQ(chdir(tmp.path().c_str()), 0);  // "bin" would name the library's folder
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::u8path(tmp.path()));  // "bin" would name the library's folder
     tnxScene_api* scene = getLiveSceneApi(8, 9);
-    ASSERT_EQ(chdir(previous.c_str()), 0);
+    std::filesystem::current_path(previous);
 
     EXPECT_EQ(scene, nullptr);
     std::vector<std::string> expected = {"DEBUG4:  bin", "DEBUG4:  initialize shared handle: 0",
@@ -199,7 +224,8 @@ TEST_F(LiveLibraryLoaderTest, AnEntryWithoutRootDiscardsTheLoader) {
 }
 
 TEST_F(LiveLibraryLoaderTest, AFileWithoutTheEntryIsNoLibrary) {
-    std::filesystem::copy_file(NO_ENTRY_LIBRARY_PATH, bin + "/tnxzelvanelive6_64.so");
+    std::filesystem::copy_file(std::filesystem::u8path(nativePath(NO_ENTRY_LIBRARY_PATH)),
+                               std::filesystem::u8path(platform::joinPath(bin, "tnxzelvanelive6_64.so")));
     ScopedRegistry registry(tmp / "registry.xml", installation(9, bin));
     EXPECT_EQ(getLiveSceneApi(8, 9), nullptr);
     EXPECT_EQ(liveLibraryLoader(), nullptr);

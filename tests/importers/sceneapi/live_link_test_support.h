@@ -158,6 +158,8 @@ inline std::vector<std::string> logRecords(const std::string& logFile) {
     std::istringstream lines(readFile(logFile));
     std::string line;
     while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();  // written in text mode on Windows
         // base:line - HH:MM:SS.mmm LEVEL:  message
         size_t dash = line.find(" - ");
         size_t level = dash == std::string::npos ? std::string::npos : line.find(' ', dash + 3);

@@ -111,8 +111,10 @@ int runInChild(const std::function<void()>& body, const std::string& stderrFile 
 }
 #endif
 
+// The log is a text file (written in text mode: lines end in CR LF on
+// Windows); read as text, its lines end in "\n" everywhere.
 std::string readFile(const std::string& path) {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path));
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -232,7 +234,11 @@ TEST_F(LogTest, FileOfTwentyMebibytesIsEmptiedSmallerOneAppendedTo) {
         uint64_t size;
         bool emptied;
     } const cases[] = {{20971520u, true}, {20971519u, false}, {20971521u, true}, {0u, false}};
+#ifdef _WIN32
+    const std::string record = "x.cpp:1 - 12:34:56.000 INFO:  next\r\n";
+#else
     const std::string record = "x.cpp:1 - 12:34:56.000 INFO:  next\n";
+#endif
     for (const Case& c : cases) {
         // Sparse: big in size, nothing on disk.
         { std::ofstream(std::filesystem::u8path(logFile_), std::ios::trunc) << ""; }

@@ -3,22 +3,18 @@
 #pragma once
 
 #include "LightFactory.h"
+#include "platform/memory_stream.h"
 #include "tnxScene_api_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace client_fakes {
 
 class MemoryScene : public tnx::LightFactory {
 public:
-    MemoryScene() : file(open_memstream(&buffer, &size)), writer(new tnxScene_api_file(file, true)) {}
-    ~MemoryScene() override {
-        delete writer;
-        fclose(file);
-        free(buffer);
-    }
+    MemoryScene() : writer(new tnxScene_api_file(stream.file(), true)) {}
+    ~MemoryScene() override { delete writer; }
     MemoryScene(const MemoryScene&) = delete;
     MemoryScene& operator=(const MemoryScene&) = delete;
 
@@ -27,19 +23,14 @@ public:
     void closeScene() override {}
 
     // Everything written so far.
-    std::string bytes() {
-        fflush(file);
-        return std::string(buffer, size);
-    }
+    std::string bytes() { return stream.contents(); }
     // Forgets what was written so far for since().
     void mark() { marked = bytes().size(); }
     std::string since() { return bytes().substr(marked); }
 
 private:
-    char* buffer = nullptr;
-    size_t size = 0;
     size_t marked = 0;
-    FILE* file;
+    platform::MemoryStream stream;
     tnxScene_api_file* writer;
 };
 

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "native_path.h"
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #ifndef FAKE_LIVE_LIBRARY_PATH
 #error "FAKE_LIVE_LIBRARY_PATH must name the scripted live library"
@@ -263,7 +267,9 @@ protected:
         sleepWitness = nullptr;
         resources = tmp.makeFolder("resources");
         livetest::writeFile(tmp / "not-executable", "plain text");
+#ifndef _WIN32
         chmod((tmp / "not-executable").c_str(), 0644);
+#endif
     }
     void TearDown() override {
         unloadLiveLibrary();
@@ -276,8 +282,14 @@ protected:
     Installation installation() const {
         Installation install;
         install.version = 9;
-        install.binFolder = std::filesystem::path(FAKE_LIVE_LIBRARY_PATH).parent_path().string();
+        install.binFolder =
+            std::filesystem::u8path(nativePath(FAKE_LIVE_LIBRARY_PATH)).parent_path().u8string();
+#ifdef _WIN32
+        // The probe program, which does nothing without its marker variable.
+        install.binName = nativePath(ZV_PROCESS_PROBE);
+#else
         install.binName = "/bin/true";
+#endif
         install.resourceFolder = resources;
         return install;
     }

@@ -16,9 +16,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/temporary_folder.h"
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -44,9 +48,9 @@ std::string readFile(const fs::path& path) {
 class SceneFileSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "scene_source_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        const std::string folder = platform::makeTemporaryFolder("scene_source_");
+        ASSERT_FALSE(folder.empty());
+        dir = fs::u8path(folder);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -56,7 +60,7 @@ protected:
 TEST_F(SceneFileSourceTest, FileStartsWithHeaderBannerAndVersion) {
     const fs::path path = dir / "scene.zvs";
     {
-        tnx::LightFileFactory source(path.string());
+        tnx::LightFileFactory source(path.u8string());
         tnx::tnxSceneapi_oo client(source);
         client.beginGroup("model");
         client.endGroup();
@@ -64,7 +68,7 @@ TEST_F(SceneFileSourceTest, FileStartsWithHeaderBannerAndVersion) {
     }
     EXPECT_EQ(readFile(path), kStart + "\ngroup \"model\" {\n}\n");
 
-    const scenereader::Scene scene = scenereader::parseFile(path.string());
+    const scenereader::Scene scene = scenereader::parseFile(path.u8string());
     EXPECT_EQ(scene.header(), (std::vector<std::string>{"//---tarnix:dal:7---", "//---import:dal:1---",
                                                          "//---id:1---", "// This is a Zelvane scene file"}));
     EXPECT_EQ(scene.messages(), (std::vector<std::string>{"Zelvane SceneApi oo 10.2.23  (built Mon Nov 11 11:29:17 2019)"}));
@@ -76,14 +80,14 @@ TEST_F(SceneFileSourceTest, ExistingFileIsEmptiedAndDestructorCloses) {
     const fs::path path = dir / "old.zvs";
     std::ofstream(path) << std::string(10000, 'x');
     {
-        tnx::LightFileFactory source(path.string());
+        tnx::LightFileFactory source(path.u8string());
         tnx::tnxSceneapi_oo client(source);
     }
     EXPECT_EQ(readFile(path), kStart);
 }
 
 TEST_F(SceneFileSourceTest, OpenSceneUntilClosedThenNull) {
-    tnx::LightFileFactory source((dir / "a.zvs").string());
+    tnx::LightFileFactory source((dir / "a.zvs").u8string());
     tnxScene_api* writer = source.openScene();
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(source.openScene(), writer);
@@ -98,8 +102,8 @@ TEST_F(SceneFileSourceTest, OpenSceneUntilClosedThenNull) {
 TEST_F(SceneFileSourceTest, NamesBeyondAsciiAndNamesStartingWithDash) {
     // UTF-8 text names the file with those characters.
     const std::string utf8Name = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC.zvs";
-    { tnx::LightFileFactory source((dir / utf8Name).string()); }
-    EXPECT_EQ(readFile(dir / utf8Name).size(), 0u) << "the file exists and holds no header before writePreamble";
+    { tnx::LightFileFactory source((dir / fs::u8path(utf8Name)).u8string()); }
+    EXPECT_EQ(readFile(dir / fs::u8path(utf8Name)).size(), 0u) << "the file exists and holds no header before writePreamble";
     EXPECT_TRUE(fs::exists(dir / fs::u8path(u8"Grüße €.zvs")));
 
     // Only the name "-" alone means standard output.
@@ -118,11 +122,11 @@ TEST_F(SceneFileSourceTest, OpenFailureNamesTheFile) {
         std::string name;
         std::string message;
     };
-    const std::string missing = (dir / "no such folder" / "x.zvs").string();
+    const std::string missing = (dir / "no such folder" / "x.zvs").u8string();
     const Case cases[] = {
         {"", "could not open file: \"\""},
         {missing, "could not open file: \"" + missing + "\""},
-        {dir.string(), "could not open file: \"" + dir.string() + "\""},
+        {dir.u8string(), "could not open file: \"" + dir.u8string() + "\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +141,9 @@ TEST_F(SceneFileSourceTest, OpenFailureNamesTheFile) {
     }
 }
 
+// Write and close failures come from /dev/full, a device that takes the open
+// and refuses every write; Windows has no such device.
+#ifndef _WIN32
 TEST(SceneFileSourceFailures, FailedWriteOrCloseThrowsFromCloseScene) {
     // /dev/full takes the open but refuses every write.
     tnx::LightFileFactory source("/dev/full");
@@ -192,8 +199,11 @@ TEST(CheckedClose, ReportsAnEarlierFailedWriteThatLeftNothingToFlush) {
     unlink(path);
 }
 
+#endif
+
 // The name "-" takes over standard output, so it runs in a child process
-// whose standard output and error are files.
+// whose standard output and error are files (forked; Windows has no fork).
+#ifndef _WIN32
 TEST_F(SceneFileSourceTest, DashWritesToStandardOutputAndMovesLaterOutputToStandardError) {
     const fs::path outPath = dir / "stdout";
     const fs::path errPath = dir / "stderr";
@@ -232,5 +242,7 @@ TEST_F(SceneFileSourceTest, DashWritesToStandardOutputAndMovesLaterOutputToStand
     EXPECT_EQ(readFile(outPath), "before\n" + kStart + "\ngroup \"g\" {\n}\n");
     EXPECT_EQ(readFile(errPath), "during\nafter\n");
 }
+
+#endif
 
 }  // namespace

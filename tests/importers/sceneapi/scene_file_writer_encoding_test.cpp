@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <cfloat>
 #include <clocale>
 #include <cmath>
@@ -500,9 +502,24 @@ TEST(SceneFileWriterStack, UnbalancedShaderEndsLeaveADefinedState) {
 
 // --- locale -------------------------------------------------------------
 
+// Sets LC_NUMERIC to the first of the names that the C run time knows; the
+// POSIX names are glibc's, the others those of the Windows run time. Null
+// when none is known.
+const char* setFirstKnownLocale(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (std::setlocale(LC_NUMERIC, name))
+            return name;
+    }
+    return nullptr;
+}
+
+// Locales whose decimal separator is a comma.
+#define ZV_COMMA_LOCALES \
+    "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "German_Germany.1252", "de-DE"
+
 TEST(SceneFileWriterLocale, SwitchesToCAndRestoresTheFormerSetting) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+    ASSERT_NE(setFirstKnownLocale({"C.UTF-8", ZV_COMMA_LOCALES}), nullptr);
     const std::string host = std::setlocale(LC_NUMERIC, nullptr);
     {
         WriterCapture c;
@@ -514,22 +531,16 @@ TEST(SceneFileWriterLocale, SwitchesToCAndRestoresTheFormerSetting) {
 
 TEST(SceneFileWriterLocale, DecimalPointEvenUnderACommaLocale) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
-    const char* comma = nullptr;
-    for (const char* name : candidates) {
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = name;
-            break;
-        }
-    }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+    if (!setFirstKnownLocale({ZV_COMMA_LOCALES}))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const std::string comma = std::setlocale(LC_NUMERIC, nullptr);
     {
         WriterCapture c;
         const double half = 0.5;
         c.writer->setParameter("p", kDouble, &half);
         EXPECT_EQ(c.take(), "\"p\" 0.5000000000000000,\n");
     }
-    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), comma);
+    EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), comma);
     std::setlocale(LC_NUMERIC, before.c_str());
 }
 
