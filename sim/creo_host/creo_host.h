@@ -96,6 +96,8 @@ public:
     const std::string& applicationFolder() const { return applicationFolder_; }
 
 private:
+    void applyModelChanges(const std::string& command);
+
     std::unique_ptr<HostState> state_;
     void* library_ = nullptr;
     std::string applicationFolder_;
