@@ -22,7 +22,7 @@ ProError solidSimprepVisit(ProAppId app, ProSolid handle, ProSimprepVisitAction 
                            ProAppData data) {
     HostState* state = nullptr;
     Model* model = enterModel(app, "ProSolidSimprepVisit", handle, &state);
-    if (model == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (model == nullptr || state->fails("ProSolidSimprepVisit", model->name)) return PRO_TK_GENERAL_ERROR;
     std::vector<ProSimprep> records;
     if (const AssemblyArea* area = model->findArea<AssemblyArea>())
         for (const Simprep& s : area->simpreps) records.push_back(ProSimprep{handle, s.id});
@@ -35,7 +35,8 @@ ProError solidSimprepVisit(ProAppId app, ProSolid handle, ProSimprepVisitAction 
 ProError simprepSelect(ProAppId app, ProSolid handle, ProSimprep* simprep) {
     HostState* state = nullptr;
     Model* model = enterModel(app, "ProSimprepSelect", handle, &state);
-    if (model == nullptr || simprep == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (model == nullptr || simprep == nullptr || state->fails("ProSimprepSelect", model->name))
+        return PRO_TK_GENERAL_ERROR;
     std::string line = "choose a simplified representation of " + model->name + ": ";
     SimprepAnswer answer;
     if (!state->script.models().takeSimprep(answer)) answer.cancel = true;
@@ -67,7 +68,8 @@ ProError simprepdataGet(ProAppId app, ProSimprep* simprep, ProSimprepdata** data
     return PRO_TK_NO_ERROR;
 }
 
-// The record behind a data handle; null, with a host error, for anything else.
+// The record behind a data handle; null, with a host error, for anything
+// else. Faults of the data functions name the representation.
 Simprep* enterSimprepdata(ProAppId app, const char* function, const ProSimprepdata* data, HostState** stateOut) {
     HostState* state = enterHost(app, function);
     *stateOut = state;
@@ -80,7 +82,8 @@ Simprep* enterSimprepdata(ProAppId app, const char* function, const ProSimprepda
 ProError simprepdataDefltGet(ProAppId app, ProSimprepdata* data, int* defaultAction) {
     HostState* state = nullptr;
     Simprep* record = enterSimprepdata(app, "ProSimprepdataDefltGet", data, &state);
-    if (record == nullptr || defaultAction == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (record == nullptr || defaultAction == nullptr || state->fails("ProSimprepdataDefltGet", record->name))
+        return PRO_TK_GENERAL_ERROR;
     *defaultAction = record->defaultAction;
     return PRO_TK_NO_ERROR;
 }
