@@ -34,8 +34,11 @@
 //                                                      toolkit gives it (any text). None: no
 //                                                      visible textures.
 //
-// A bare texture file name resolves through <texture_folder> to a real file;
-// a name with a folder resolves when that file exists. Faults: failFunction
+// Items: ProMdlToModelitem gives a model's item with the model's type (1
+// assembly, 2 part); every other item is taken as a surface of its owner by
+// its id, so surface items must carry another type. A bare texture file name
+// resolves through <texture_folder> to a real file; a name with a folder
+// resolves when that file exists. Faults: failFunction
 // with "ProSurfaceAppearancepropsGet" / "ProSurfaceTexturepropsGet" and the
 // subject "model:surface id", the model's name, or "default"; object toolkit
 // functions ("OtkSelectionVisibleAppearanceGet", ...) raise for every subject
