@@ -17,8 +17,8 @@ bool startProcess(const std::string& utf8Path, int64_t* processId = nullptr);
 int64_t currentProcessId();
 
 // True while a process of that id exists and has not ended (kill with signal
-// 0 here, where an ended child that nobody has reaped yet still counts;
-// OpenProcess and its exit code on Windows).
+// 0 here, an ended child that nobody has reaped yet not counting where /proc
+// tells; OpenProcess and its exit code on Windows).
 bool processRunning(int64_t processId);
 
 }  // namespace platform

@@ -18,6 +18,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -103,7 +105,19 @@ int64_t currentProcessId() {
 bool processRunning(int64_t processId) {
     if (processId <= 0 || static_cast<pid_t>(processId) != processId)
         return false;
-    return kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+    if (kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM)
+        return false;
+    // An ended process that nobody has reaped yet still answers kill(); its
+    // state in /proc, where there is one, tells it apart.
+    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
+    if (!stat)
+        return true;
+    std::string line;
+    std::getline(stat, line);
+    const size_t paren = line.rfind(')');
+    if (paren != std::string::npos && paren + 2 < line.size())
+        return line[paren + 2] != 'Z' && line[paren + 2] != 'X';
+    return true;
 }
 
 }  // namespace platform

@@ -16,6 +16,15 @@ std::string temporaryFolder();
 // has such rights. Its UTF-8 path, empty when no folder could be made.
 std::string makeTemporaryFolder(const std::string& namePrefix);
 
+// A folder of the user's own in temporaryFolder() for files that other users
+// must not plant or read: here "<name>-<user id>", created with rights for
+// the user alone and trusted only while it is a real folder that belongs to
+// the user and nobody else can write to; on Windows, whose temporary folder
+// lies in the user's profile, "<name>", trusted while it is a real folder
+// (no link). Created when missing and create is set. Empty when it cannot
+// be trusted, or is missing and create is not set.
+std::string userTemporaryFolder(const std::string& name, bool create);
+
 // Removes the folder with everything in it; false when something stayed.
 bool removeFolderTree(const std::string& utf8Path);
 

@@ -44,4 +44,16 @@ std::string makeTemporaryFolder(const std::string& namePrefix) {
     return std::string();
 }
 
+std::string userTemporaryFolder(const std::string& name, bool create) {
+    const std::string folder = temporaryFolder() + "\\" + name;
+    const std::wstring wide = utf8ToWide(folder);
+    if (create)
+        CreateDirectoryW(wide.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return std::string();
+    return folder;
+}
+
 }  // namespace platform
