@@ -271,12 +271,28 @@ bool exportToFile(CreoPlugin& plugin)
         reportExportFailure(fileName, "the path is too long");
         return false;
     }
+    // The scene goes into a new file beside the chosen one, which replaces
+    // it only once the scene is whole, so a failed export never costs the
+    // earlier file. Standard output and what is not a plain file (a device)
+    // are written directly.
+    std::string temporary;
+    const bool viaTemporary = fileName != "-" && platform::pathKind(fileName) != platform::PathKind::Other;
+    if (viaTemporary && !platform::createFileBeside(fileName, temporary)) {
+        std::perror("opening file");
+        reportExportFailure(fileName, ("could not open file: \"" + fileName + "\"").c_str());
+        return false;
+    }
+    const std::string& openedName = viaTemporary ? temporary : fileName;
+
     std::unique_ptr<tnx::LightFileFactory> source;
     try {
-        source.reset(new tnx::LightFileFactory(fileName));
-    } catch (const std::exception& error) {
-        reportExportFailure(fileName, error.what());
-        return false;  // nothing was created
+        source.reset(new tnx::LightFileFactory(openedName));
+    } catch (const std::exception&) {
+        reportExportFailure(fileName, ("could not open file: \"" + fileName + "\"").c_str());
+        if (viaTemporary) {
+            platform::removeRegularFile(temporary);
+        }
+        return false;
     }
 
     bool written = false;
@@ -297,10 +313,15 @@ bool exportToFile(CreoPlugin& plugin)
         reportExportFailure(fileName, "unknown error");
     }
     source.reset();
-    // An incomplete scene must not pass for a good one. Only a regular file
-    // this request created is removed; "-" is standard output.
+    if (written && viaTemporary && !platform::replaceFile(temporary, fileName)) {
+        std::perror("replacing file");
+        reportExportFailure(fileName, "could not replace the file");
+        written = false;
+    }
+    // An incomplete scene must not pass for a good one: the new file goes.
+    // A device written directly is never removed; "-" is standard output.
     if (!written && fileName != "-") {
-        platform::removeRegularFile(fileName);
+        platform::removeRegularFile(openedName);
     }
     return written;
 }

@@ -10,10 +10,13 @@
 class CreoPlugin;
 struct VisitContext;
 
-// Writes the current model into the scene file at exportPath. Returns false
-// only when the scene file could not be written (not opened, a write or the
-// close failed, the path too long, or an error while writing); the file is
-// then removed. A request that ends early by design (prompt declined, no
+// Writes the current model into the scene file at exportPath: into a new file
+// in the same folder that replaces the file at exportPath once it is closed
+// without error (standard output "-" and devices are written directly).
+// Returns false only when the scene file could not be written (not opened, a
+// write, the close or the replacement failed, the path too long, or an error
+// while writing); the new file is then removed and an earlier file at
+// exportPath is left as it was. A request that ends early by design (prompt declined, no
 // path, no current model, cancelled choice) writes nothing and returns true.
 bool exportToFile(CreoPlugin& plugin);
 

@@ -131,21 +131,37 @@ TEST_F(InProcessRequestTest, ExportHoldsItsClientOnlyWhileItRunsAndSwitchesToBin
     EXPECT_EQ(probe.floats(), (std::vector<float>{1.0f, 2.0f, 3.0f}));
 }
 
-TEST_F(InProcessRequestTest, ExportThatFailsWhileWritingRemovesThePartialFile)
+// The scene is written into a new file beside the chosen one; an export that
+// fails while writing removes that file and leaves an earlier scene at the
+// chosen path as it was.
+TEST_F(InProcessRequestTest, ExportThatFailsWhileWritingKeepsTheEarlierFileAndLeavesNoOther)
 {
-    const std::string path = *folder / "box.zvs";
-    plugin().pluginSettings.exportPath = platform::utf8ToWide(path);
-    bool fileWasThere = false;
-    host.hook = [&](const std::string& call) {
-        if (call == "ProViewMatrixGet") {
-            fileWasThere = exists(path);
-            throw std::runtime_error("host failure");
+    for (const bool earlierFile : {false, true}) {
+        SCOPED_TRACE(earlierFile ? "over an earlier scene" : "new file");
+        const std::string path = *folder / "box.zvs";
+        const std::string earlier = "// an earlier scene\n";
+        if (earlierFile) {
+            writeFile(path, earlier);
         }
-    };
-    EXPECT_FALSE(exportToFile(plugin()));
-    EXPECT_TRUE(fileWasThere);
-    EXPECT_FALSE(exists(path));
-    EXPECT_EQ(plugin().sceneClient(), nullptr);
+        plugin().pluginSettings.exportPath = platform::utf8ToWide(path);
+        std::vector<std::string> whileWriting;
+        host.hook = [&](const std::string& call) {
+            if (call == "ProViewMatrixGet") {
+                whileWriting = folder->entries();
+                throw std::runtime_error("host failure");
+            }
+        };
+        EXPECT_FALSE(exportToFile(plugin()));
+        // One file more while the scene was written: the new one, not the chosen path.
+        EXPECT_EQ(whileWriting.size(), earlierFile ? 2u : 1u);
+        EXPECT_EQ(std::count(whileWriting.begin(), whileWriting.end(), "box.zvs"), earlierFile ? 1 : 0);
+        EXPECT_EQ(folder->entries(), earlierFile ? std::vector<std::string>{"box.zvs"} : std::vector<std::string>{});
+        if (earlierFile) {
+            EXPECT_EQ(readFile(path), earlier);
+        }
+        EXPECT_EQ(plugin().sceneClient(), nullptr);
+        host.hook = nullptr;
+    }
 }
 
 TEST_F(InProcessRequestTest, EarlyEndsLeaveTheCacheAndTheUnitFactorAlone)
