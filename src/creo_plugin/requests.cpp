@@ -203,6 +203,13 @@ void reportExportFailure(const std::string& fileName, const char* reason)
     std::fprintf(stderr, "Zelvane plug-in: the scene file \"%s\" was not written: %s\n", fileName.c_str(), reason);
 }
 
+// What the user sees of a live link that failed, on standard output.
+void reportLiveFailure()
+{
+    std::printf("Failed");
+    std::fflush(stdout);
+}
+
 void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
 {
     if (kind == RequestKind::Render) {
@@ -233,21 +240,29 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
     }
     source.setVersionRange(kMinZelvaneVersion, kMaxZelvaneVersion);
 
-    // Declared after the source, so the client goes first and the source
-    // (which disconnects and unloads the live library) after it.
-    RequestClient client(plugin, source);
-    const bool found = source.foundModelSet();
-    if (kind == RequestKind::Update && !found) {
-        plugin.verstampCache.clear();
-    }
-    if (!client->sceneInterface()) {
-        if (kind == RequestKind::Render) {
-            std::printf("Failed");
-            std::fflush(stdout);
+    {
+        // Inside the source's life, so the client goes first and the source
+        // (which disconnects and unloads the live library) after it.
+        RequestClient client(plugin, source);
+        const bool found = source.foundModelSet();
+        if (kind == RequestKind::Update && !found) {
+            plugin.verstampCache.clear();
         }
-        return;
+        if (!client->sceneInterface()) {
+            if (kind == RequestKind::Render) {
+                reportLiveFailure();
+            }
+            return;
+        }
+        writeScene(plugin, kind, *client, request, found);
     }
-    writeScene(plugin, kind, *client, request, found);
+    // Whether the scene arrived whole is known only once it is closed. A
+    // transfer that started and broke off is told by Update too: the user
+    // asked for it and it did not happen.
+    source.closeScene();
+    if (source.linkBroken()) {
+        reportLiveFailure();
+    }
 }
 
 }  // namespace

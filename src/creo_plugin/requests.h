@@ -22,11 +22,13 @@ bool exportToFile(CreoPlugin& plugin);
 
 // Sends the current model to a Zelvane with an empty scene, starting one when
 // none qualifies. Prints "Failed" on standard output when no live link could
-// be established.
+// be established, or the link broke off before the scene arrived whole.
 void renderViaLiveLink(CreoPlugin& plugin);
 
 // Refreshes the model in the Zelvane that shows it (else any accepted one);
-// `updating` is set for the whole request and cleared however it ends.
+// `updating` is set for the whole request and cleared however it ends. Says
+// nothing when no live link could be established; prints "Failed" on
+// standard output when the link broke off before the scene arrived whole.
 void updateViaLiveLink(CreoPlugin& plugin);
 
 // Inside the model's group: the cameras, in an assembly (mode 5) the walk over
