@@ -302,8 +302,14 @@ bool exportToFile(CreoPlugin& plugin)
     std::unique_ptr<tnx::LightFileFactory> source;
     try {
         source.reset(new tnx::LightFileFactory(openedName));
-    } catch (const std::exception&) {
-        reportExportFailure(fileName, ("could not open file: \"" + fileName + "\"").c_str());
+    } catch (const std::exception& error) {
+        // The source names the file it opened; the user knows the chosen one.
+        std::string reason = error.what();
+        const size_t at = viaTemporary ? reason.find(temporary) : std::string::npos;
+        if (at != std::string::npos) {
+            reason.replace(at, temporary.size(), fileName);
+        }
+        reportExportFailure(fileName, reason.c_str());
         if (viaTemporary) {
             platform::removeRegularFile(temporary);
         }

@@ -164,6 +164,26 @@ TEST_F(InProcessRequestTest, ExportThatFailsWhileWritingKeepsTheEarlierFileAndLe
     }
 }
 
+// The last step fails: a folder took the chosen path while the scene was
+// written, so the new file cannot replace it. The failure is told on the
+// error stream with the chosen path, and the new file goes.
+TEST_F(InProcessRequestTest, ExportWhoseFileCannotReplaceTheTargetLeavesNoFile)
+{
+    const std::string path = *folder / "box.zvs";
+    plugin().pluginSettings.exportPath = platform::utf8ToWide(path);
+    host.hook = [&](const std::string& call) {
+        if (call == "ProViewMatrixGet") {
+            std::filesystem::create_directories(path + "/inside");
+        }
+    };
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(exportToFile(plugin()));
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("the scene file \"" + path + "\" was not written"), std::string::npos) << told;
+    EXPECT_EQ(folder->entries(), std::vector<std::string>{"box.zvs"});
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+}
+
 TEST_F(InProcessRequestTest, EarlyEndsLeaveTheCacheAndTheUnitFactorAlone)
 {
     // An Export without a path ends before it reads the model.
