@@ -2,21 +2,20 @@
 
 #include <tinyxml2.h>
 
+#include "platform/files.h"
+#include "platform/process.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
-#include <signal.h>
-#include <sstream>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 namespace zelvane_sim {
 
 std::string announcementPath(const std::string& runDir, int64_t processId) {
-    return runDir + "/instance-" + std::to_string(processId) + ".xml";
+    return platform::joinPath(runDir, "instance-" + std::to_string(processId) + ".xml");
 }
 
 bool writeAnnouncement(const std::string& runDir, const InstanceInfo& info) {
@@ -32,13 +31,17 @@ bool writeAnnouncement(const std::string& runDir, const InstanceInfo& info) {
 
     std::string path = announcementPath(runDir, info.processId);
     std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "w");
+    FILE* file = platform::openFile(temporary, "w");
     if (file == nullptr)
         return false;
     bool ok = doc.SaveFile(file) == tinyxml2::XML_SUCCESS;
     ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    // filesystem::rename replaces an earlier announcement on Windows too.
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(std::filesystem::u8path(temporary), std::filesystem::u8path(path), error);
+    if (!ok || error) {
+        std::filesystem::remove(std::filesystem::u8path(temporary), error);
         return false;
     }
     return true;
@@ -54,7 +57,12 @@ static bool readNumber(const tinyxml2::XMLElement* parent, const char* name, int
 
 bool readAnnouncement(const std::string& path, InstanceInfo& info) {
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
+    FILE* file = platform::openFile(path, "rb");
+    if (file == nullptr)
+        return false;
+    const tinyxml2::XMLError loaded = doc.LoadFile(file);
+    std::fclose(file);
+    if (loaded != tinyxml2::XML_SUCCESS)
         return false;
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (root == nullptr || std::strcmp(root->Name(), "instance") != 0)
@@ -79,37 +87,25 @@ bool readAnnouncement(const std::string& path, InstanceInfo& info) {
 }
 
 bool processRunning(int64_t processId) {
-    if (processId <= 0 || processId > INT32_MAX)
-        return false;
-    if (kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM)
-        return false;
-    // A zombie still answers kill(); its state in /proc tells it apart.
-    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
-    if (!stat)
-        return true;
-    std::string line;
-    std::getline(stat, line);
-    size_t paren = line.rfind(')');
-    if (paren != std::string::npos && paren + 2 < line.size())
-        return line[paren + 2] != 'Z' && line[paren + 2] != 'X';
-    return true;
+    return processId > 0 && processId <= INT32_MAX && platform::processRunning(processId);
 }
 
 std::vector<InstanceInfo> runningInstances(const std::string& runDir) {
     std::vector<InstanceInfo> instances;
-    DIR* dir = runDir.empty() ? nullptr : opendir(runDir.c_str());
-    if (dir == nullptr)
+    if (runDir.empty())
         return instances;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(std::filesystem::u8path(runDir), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().u8string();
         if (name.compare(0, 9, "instance-") != 0 || name.size() < 14 || name.compare(name.size() - 4, 4, ".xml") != 0)
             continue;
+        const std::string path = platform::joinPath(runDir, name);
         InstanceInfo info;
-        if (readAnnouncement(runDir + "/" + name, info) && announcementPath(runDir, info.processId) == runDir + "/" + name &&
+        if (readAnnouncement(path, info) && announcementPath(runDir, info.processId) == path &&
             processRunning(info.processId))
             instances.push_back(info);
     }
-    closedir(dir);
     std::sort(instances.begin(), instances.end(),
               [](const InstanceInfo& a, const InstanceInfo& b) { return a.processId < b.processId; });
     return instances;

@@ -5,11 +5,14 @@
 #include "tnxScene_api_file.h"
 
 #include <algorithm>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <cstdarg>
 #include <cstdint>
 #include <new>
 #include <string>
-#include <sys/socket.h>
 #include <vector>
 
 namespace zelvane_sim {
@@ -22,9 +25,64 @@ constexpr int kSendTimeoutMs = 10000;
 
 }  // namespace
 
+#ifdef _WIN32
+bool LiveScene::openStream() {
+    int ends[2];
+    if (_pipe(ends, 65536, _O_BINARY | _O_NOINHERIT) != 0)
+        return false;
+    stream = _fdopen(ends[1], "wb");
+    if (stream == nullptr) {
+        _close(ends[0]);
+        _close(ends[1]);
+        return false;
+    }
+    pipeRead = ends[0];
+    try {
+        // Reads to the end of the pipe, also after a failed send, so that
+        // the writer never blocks on a full pipe.
+        forwarder = std::thread([this] {
+            char buffer[65536];
+            int n = 0;
+            while ((n = _read(pipeRead, buffer, sizeof buffer)) > 0)
+                sendFrames(buffer, static_cast<size_t>(n));
+        });
+    } catch (...) {
+        std::fclose(stream);
+        stream = nullptr;
+        _close(pipeRead);
+        pipeRead = -1;
+        return false;
+    }
+    return true;
+}
+
+void LiveScene::closeStream() {
+    if (stream != nullptr)
+        std::fclose(stream);
+    stream = nullptr;
+    if (forwarder.joinable())
+        forwarder.join();
+    if (pipeRead >= 0)
+        _close(pipeRead);
+    pipeRead = -1;
+}
+#else
 ssize_t LiveScene::streamWrite(void* cookie, const char* data, size_t length) {
     return static_cast<LiveScene*>(cookie)->sendFrames(data, length) ? static_cast<ssize_t>(length) : -1;
 }
+
+bool LiveScene::openStream() {
+    cookie_io_functions_t functions = {nullptr, &LiveScene::streamWrite, nullptr, nullptr};
+    stream = fopencookie(this, "w", functions);
+    return stream != nullptr;
+}
+
+void LiveScene::closeStream() {
+    if (stream != nullptr)
+        std::fclose(stream);
+    stream = nullptr;
+}
+#endif
 
 // Writes go through send() with MSG_NOSIGNAL: a stand-in that goes away
 // mid-scene must not raise SIGPIPE in the process that hosts the live
@@ -56,9 +114,7 @@ bool LiveScene::connectLive(const char* host, int port, int) {
     setSendTimeout(fd, kSendTimeoutMs);
     socket = fd;
     sendFailed = false;
-    cookie_io_functions_t functions = {nullptr, &LiveScene::streamWrite, nullptr, nullptr};
-    stream = fopencookie(this, "w", functions);
-    if (stream == nullptr) {
+    if (!openStream()) {
         closeSocket(socket);
         socket = -1;
         return false;
@@ -66,8 +122,7 @@ bool LiveScene::connectLive(const char* host, int port, int) {
     try {
         writer.reset(new tnxScene_api_file(stream, true));
     } catch (...) {
-        std::fclose(stream);
-        stream = nullptr;
+        closeStream();
         closeSocket(socket);
         socket = -1;
         return false;
@@ -80,8 +135,7 @@ bool LiveScene::disconnectLive() {
         return false;
     writer.reset();
     bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
-    std::fclose(stream);
-    stream = nullptr;
+    closeStream();
     // The end frame tells the instance that the scene is whole; then wait
     // until it has read and saved it. A link whose sends failed is not
     // waited on: the scene did not arrive.
@@ -96,7 +150,7 @@ bool LiveScene::disconnectLive() {
     // given up too; its verdict ("ok" once the scene read back and was kept)
     // may take longer.
     if (ok) {
-        shutdown(socket, SHUT_WR);
+        endSending(socket);
         std::string answer;
         auto untilLines = [&answer](long lines) {
             return [&answer, lines](const char* data, size_t size) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sys/types.h>
 #include <memory>
+#include <thread>
 
 class tnxScene_api_file;
 
@@ -104,12 +105,25 @@ public:
     bool connected() const { return writer != nullptr; }
 
 private:
+    // A stream whose bytes go out as frames through sendFrames; false when
+    // none could be made.
+    bool openStream();
+    // Closes the stream; every byte written has been through sendFrames.
+    void closeStream();
+#ifndef _WIN32
     static ssize_t streamWrite(void* cookie, const char* data, size_t length);
+#endif
     bool sendFrames(const char* data, size_t length);
 
     int socket = -1;
     bool sendFailed = false;
     FILE* stream = nullptr;  // writes to socket; owned
+#ifdef _WIN32
+    // Windows has no custom streams: the writer writes into a pipe whose
+    // other end a thread reads and sends.
+    int pipeRead = -1;
+    std::thread forwarder;
+#endif
     std::unique_ptr<tnxScene_api_file> writer;
     unsigned id = 0;
 };

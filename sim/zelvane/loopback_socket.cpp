@@ -1,17 +1,163 @@
 #include "loopback_socket.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#ifdef _WIN32
+// Winsock: sockets are handles (kept here as int, as the stand-in's handles
+// stay small), none inherited by processes started later.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
+#endif
 
 namespace zelvane_sim {
+
+namespace {
+
+#ifdef _WIN32
+typedef int SocketLength;
+
+bool socketsReady() {
+    static const bool ready = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    return ready;
+}
+
+int openStreamSocket() {
+    if (!socketsReady())
+        return -1;
+    const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
+                                WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    return s == INVALID_SOCKET ? -1 : static_cast<int>(s);
+}
+
+SOCKET handle(int fd) {
+    return static_cast<SOCKET>(fd);
+}
+
+bool setBlocking(int fd, bool blocking) {
+    u_long nonBlocking = blocking ? 0 : 1;
+    return ioctlsocket(handle(fd), FIONBIO, &nonBlocking) == 0;
+}
+
+bool connectInProgress() {
+    return WSAGetLastError() == WSAEWOULDBLOCK;
+}
+
+// select, not WSAPoll: WSAPoll does not report every failed connect.
+bool waitForConnect(int fd, int timeoutMs) {
+    fd_set writable, failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(handle(fd), &writable);
+    FD_SET(handle(fd), &failed);
+    timeval tv;
+    tv.tv_sec = timeoutMs / 1000;
+    tv.tv_usec = (timeoutMs % 1000) * 1000;
+    return select(0, nullptr, &writable, &failed, &tv) == 1 && FD_ISSET(handle(fd), &writable);
+}
+
+bool setTimeout(int fd, int option, int timeoutMs) {
+    const DWORD ms = static_cast<DWORD>(timeoutMs);
+    return setsockopt(handle(fd), SOL_SOCKET, option, reinterpret_cast<const char*>(&ms),
+                      sizeof ms) == 0;
+}
+
+// Waits up to timeoutMs for data (or the peer's end) on fd.
+int waitReadable(int fd, int timeoutMs) {
+    WSAPOLLFD p = {handle(fd), POLLRDNORM, 0};
+    return WSAPoll(&p, 1, timeoutMs);
+}
+
+long sendSome(int fd, const char* data, size_t length) {
+    const int part = static_cast<int>(length > 0x40000000u ? 0x40000000u : length);
+    return send(handle(fd), data, part, 0);
+}
+
+long receiveSome(int fd, char* buffer, size_t length) {
+    return recv(handle(fd), buffer, static_cast<int>(length), 0);
+}
+
+bool interrupted() {
+    return false;
+}
+
+void closeHandle(int fd) {
+    closesocket(handle(fd));
+}
+#else
+typedef socklen_t SocketLength;
+
+int openStreamSocket() {
+    return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+int handle(int fd) {
+    return fd;
+}
+
+bool setBlocking(int fd, bool blocking) {
+    const int flags = fcntl(fd, F_GETFL, 0);
+    return flags >= 0 && fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) == 0;
+}
+
+bool connectInProgress() {
+    return errno == EINPROGRESS;
+}
+
+bool waitForConnect(int fd, int timeoutMs) {
+    pollfd p = {fd, POLLOUT, 0};
+    int error = 0;
+    socklen_t length = sizeof error;
+    return poll(&p, 1, timeoutMs) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+           error == 0;
+}
+
+bool setTimeout(int fd, int option, int timeoutMs) {
+    timeval tv;
+    tv.tv_sec = timeoutMs / 1000;
+    tv.tv_usec = (timeoutMs % 1000) * 1000;
+    return setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv) == 0;
+}
+
+int waitReadable(int fd, int timeoutMs) {
+    pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, timeoutMs);
+}
+
+long sendSome(int fd, const char* data, size_t length) {
+    // MSG_NOSIGNAL: a peer that went away must not raise SIGPIPE.
+    return send(fd, data, length, MSG_NOSIGNAL);
+}
+
+long receiveSome(int fd, char* buffer, size_t length) {
+    return recv(fd, buffer, length, 0);
+}
+
+bool interrupted() {
+    return errno == EINTR;
+}
+
+void closeHandle(int fd) {
+    close(fd);
+}
+#endif
+
+}  // namespace
 
 bool resolveLoopbackHost(const char* host, uint32_t& address) {
     if (host == nullptr)
@@ -23,18 +169,15 @@ bool resolveLoopbackHost(const char* host, uint32_t& address) {
 }
 
 static void setTimeouts(int fd, int timeoutMs) {
-    timeval tv;
-    tv.tv_sec = timeoutMs / 1000;
-    tv.tv_usec = (timeoutMs % 1000) * 1000;
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    setTimeout(fd, SO_RCVTIMEO, timeoutMs);
+    setTimeout(fd, SO_SNDTIMEO, timeoutMs);
 }
 
 int connectLoopback(const char* host, int port, int timeoutMs) {
     uint32_t address = 0;
     if (!resolveLoopbackHost(host, address) || port < 1 || port > 65535)
         return -1;
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = openStreamSocket();
     if (fd < 0)
         return -1;
     sockaddr_in peer;
@@ -44,22 +187,15 @@ int connectLoopback(const char* host, int port, int timeoutMs) {
     peer.sin_addr.s_addr = address;
 
     // Non-blocking connect so that a peer that never answers cannot hang the caller.
-    int flags = fcntl(fd, F_GETFL, 0);
-    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    int rc = connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
-    if (rc != 0 && errno == EINPROGRESS) {
-        pollfd p = {fd, POLLOUT, 0};
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (poll(&p, 1, timeoutMs) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
-            error == 0)
-            rc = 0;
-    }
+    setBlocking(fd, false);
+    int rc = connect(handle(fd), reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+    if (rc != 0 && connectInProgress() && waitForConnect(fd, timeoutMs))
+        rc = 0;
     if (rc != 0) {
-        close(fd);
+        closeHandle(fd);
         return -1;
     }
-    fcntl(fd, F_SETFL, flags);
+    setBlocking(fd, true);
     setTimeouts(fd, timeoutMs);
     return fd;
 }
@@ -67,20 +203,26 @@ int connectLoopback(const char* host, int port, int timeoutMs) {
 int listenLoopback(int port, int& boundPort) {
     if (port < 0 || port > 65535)
         return -1;
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = openStreamSocket();
     if (fd < 0)
         return -1;
+#ifdef _WIN32
+    // Windows' SO_REUSEADDR would let another socket take the same port.
+    int on = 1;
+    setsockopt(handle(fd), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on), sizeof on);
+#else
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+#endif
     sockaddr_in local;
     std::memset(&local, 0, sizeof local);
     local.sin_family = AF_INET;
     local.sin_port = htons(static_cast<uint16_t>(port));
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof local;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(fd, 16) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-        close(fd);
+    SocketLength length = sizeof local;
+    if (bind(handle(fd), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(handle(fd), 16) != 0 ||
+        getsockname(handle(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        closeHandle(fd);
         return -1;
     }
     boundPort = ntohs(local.sin_port);
@@ -90,8 +232,8 @@ int listenLoopback(int port, int& boundPort) {
 bool sendAll(int fd, const void* data, size_t length) {
     const char* p = static_cast<const char*>(data);
     while (length > 0) {
-        ssize_t n = send(fd, p, length, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
+        const long n = sendSome(fd, p, length);
+        if (n < 0 && interrupted())
             continue;
         if (n <= 0)
             return false;
@@ -111,11 +253,10 @@ ReceiveEnd receiveChunks(int fd, const std::function<bool(const char*, size_t)>&
         if (Clock::now() >= deadline)
             return ReceiveEnd::Failed;
         // Short waits, so that a stop request is seen soon.
-        pollfd p = {fd, POLLIN, 0};
-        if (poll(&p, 1, 200) <= 0)
+        if (waitReadable(fd, 200) <= 0)
             continue;
-        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
+        const long n = receiveSome(fd, buffer, sizeof buffer);
+        if (n < 0 && interrupted())
             continue;
         if (n < 0)
             return ReceiveEnd::Failed;
@@ -144,15 +285,36 @@ bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs,
 }
 
 bool setSendTimeout(int fd, int timeoutMs) {
-    timeval tv;
-    tv.tv_sec = timeoutMs / 1000;
-    tv.tv_usec = (timeoutMs % 1000) * 1000;
-    return setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv) == 0;
+    return setTimeout(fd, SO_SNDTIMEO, timeoutMs);
+}
+
+int waitForData(int fd, int timeoutMs) {
+    return waitReadable(fd, timeoutMs);
+}
+
+int acceptConnection(int listener) {
+#ifdef _WIN32
+    const SOCKET s = accept(handle(listener), nullptr, nullptr);
+    if (s == INVALID_SOCKET)
+        return -1;
+    SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+    return static_cast<int>(s);
+#else
+    return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+#endif
+}
+
+bool endSending(int fd) {
+#ifdef _WIN32
+    return shutdown(handle(fd), SD_SEND) == 0;
+#else
+    return shutdown(fd, SHUT_WR) == 0;
+#endif
 }
 
 void closeSocket(int fd) {
     if (fd >= 0)
-        close(fd);
+        closeHandle(fd);
 }
 
 }  // namespace zelvane_sim

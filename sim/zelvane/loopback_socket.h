@@ -46,6 +46,18 @@ ReceiveEnd receiveChunks(int fd, const std::function<bool(const char*, size_t)>&
 bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs,
                 const volatile std::sig_atomic_t* stop = nullptr);
 
+// Up to timeoutMs for data or the peer's end on fd (or a connection on a
+// listening socket): above 0 when there is, 0 when the time ran out, below 0
+// on error.
+int waitForData(int fd, int timeoutMs);
+
+// A connection accepted on a listening socket (not inherited by processes
+// started later), or -1.
+int acceptConnection(int listener);
+
+// Ends this side's sending; the peer reads the end of the stream.
+bool endSending(int fd);
+
 void closeSocket(int fd);
 
 }  // namespace zelvane_sim

@@ -3,32 +3,21 @@
 #include "standin_config.h"
 #include "standin_server.h"
 
+#include "platform/stop_request.h"
+
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void requestStop(int) {
-    stopRequested = 1;
-}
-
-}  // namespace
 
 int main(int argc, char**) {
     if (argc > 1) {
         std::fprintf(stderr, "zelvane_standin takes no arguments; it is configured through its environment\n");
         return 2;
     }
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // SIGTERM and SIGINT here, a stop request on Windows.
+    const volatile std::sig_atomic_t& stopRequested = platform::watchStopRequests();
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     zelvane_sim::StandinServer server(zelvane_sim::optionsFromEnvironment());
     if (!server.start())

@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
+#include "platform/files.h"
+#include "platform/process.h"
 
 namespace zelvane_sim {
 
@@ -51,7 +52,7 @@ bool StandinServer::start() {
         return false;
     }
     info.versionMajor = options.version;
-    info.processId = getpid();
+    info.processId = platform::currentProcessId();
     info.livelinkPort = options.announcePort ? boundPort : 0;
     if (!announce()) {
         std::fprintf(stderr, "zelvane_standin: cannot announce in %s\n", options.runDir.c_str());
@@ -71,10 +72,9 @@ void StandinServer::run(const volatile std::sig_atomic_t& stop) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.idleSeconds);
     while (!stop && Clock::now() < deadline) {
-        pollfd p = {listener, POLLIN, 0};
-        if (poll(&p, 1, 200) != 1)
+        if (waitForData(listener, 200) != 1)
             continue;
-        int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        int connection = acceptConnection(listener);
         if (connection < 0)
             continue;
         serve(connection, stop);
@@ -86,15 +86,18 @@ void StandinServer::run(const volatile std::sig_atomic_t& stop) {
 bool StandinServer::saveScene(const std::string& data, std::string& path) {
     char name[64];
     std::snprintf(name, sizeof name, "scene-%lld-%04d.zvs", static_cast<long long>(info.processId), sceneCount);
-    path = options.scenesDir + "/" + name;
+    path = platform::joinPath(options.scenesDir, name);
     std::string temporary = path + ".part";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
+    FILE* file = platform::openFile(temporary, "wb");
     if (file == nullptr)
         return false;
     bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
     ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(std::filesystem::u8path(temporary), std::filesystem::u8path(path), error);
+    if (!ok || error) {
+        std::filesystem::remove(std::filesystem::u8path(temporary), error);
         return false;
     }
     return true;

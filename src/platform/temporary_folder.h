@@ -21,8 +21,9 @@ std::string makeTemporaryFolder(const std::string& namePrefix);
 // the user alone and trusted only while it is a real folder that belongs to
 // the user and nobody else can write to; on Windows, whose temporary folder
 // lies in the user's profile, "<name>", trusted while it is a real folder
-// (no link). Created when missing and create is set. Empty when it cannot
-// be trusted, or is missing and create is not set.
+// (no link). Created when missing and create is set; a missing folder that
+// is not to be created gives its path all the same. Empty when it cannot be
+// trusted or made.
 std::string userTemporaryFolder(const std::string& name, bool create);
 
 // Removes the folder with everything in it; false when something stayed.

@@ -28,7 +28,7 @@ std::string userTemporaryFolder(const std::string& name, bool create) {
         mkdir(folder.c_str(), 0700);
     struct stat st;
     if (lstat(folder.c_str(), &st) != 0)
-        return std::string();
+        return create ? std::string() : folder;
     if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0)
         return std::string();
     return folder;

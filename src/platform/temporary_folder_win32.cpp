@@ -50,7 +50,9 @@ std::string userTemporaryFolder(const std::string& name, bool create) {
     if (create)
         CreateDirectoryW(wide.c_str(), nullptr);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return create ? std::string() : folder;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return std::string();
     return folder;

@@ -39,7 +39,9 @@ TEST(TemporaryFolderTest, UserFolderIsMadeOnceAndFoundAgain) {
     EXPECT_TRUE(platform::isDirectory(folder));
     EXPECT_EQ(platform::userTemporaryFolder(name, false), folder);
     EXPECT_TRUE(platform::removeFolderTree(folder));
-    EXPECT_EQ(platform::userTemporaryFolder(name, false), "");
+    // Missing and not to be made: its path, nothing created.
+    EXPECT_EQ(platform::userTemporaryFolder(name, false), folder);
+    EXPECT_FALSE(platform::isDirectory(folder));
 }
 
 TEST(MemoryStreamTest, ContentsWhileTheStreamStaysOpen) {
