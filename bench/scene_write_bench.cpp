@@ -7,7 +7,7 @@
 //   scene_write_bench [rounds]   (default 7; best round of each counts)
 #include "tnxScene_api_file.h"
 
-#include <unistd.h>
+#include "platform/temporary_folder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -122,15 +122,11 @@ void timeOnce(Best& best, Write write, const Mesh& m, const std::string& path) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dirTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/scene_write_bench.XXXXXX";
-    std::vector<char> dirName(dirTemplate.begin(), dirTemplate.end());
-    dirName.push_back('\0');
-    if (!mkdtemp(dirName.data())) {
-        std::perror("mkdtemp");
+    const std::string dir = platform::makeTemporaryFolder("scene_write_bench.");
+    if (dir.empty()) {
+        std::fprintf(stderr, "scene_write_bench: cannot make a temporary folder\n");
         return 2;
     }
-    const std::string dir = dirName.data();
     const std::string writerPath = dir + "/mesh.zvs";
     const std::string plainPath = dir + "/mesh.bin";
 
@@ -161,6 +157,6 @@ int main(int argc, char** argv) {
     }
     std::remove(writerPath.c_str());
     std::remove(plainPath.c_str());
-    rmdir(dir.c_str());
+    platform::removeFolderTree(dir);
     return status;
 }

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/temporary_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -34,8 +36,8 @@ class ScratchFile {
 public:
     explicit ScratchFile(const char* stem)
     {
-        const char* base = std::getenv("TMPDIR");
-        path_ = std::string(base && *base ? base : "/tmp") + "/" + stem + "-" + std::to_string(getpid());
+        path_ = platform::joinPath(platform::temporaryFolder(),
+                                   std::string(stem) + "-" + std::to_string(platform::currentProcessId()));
     }
     ~ScratchFile() { std::remove(path_.c_str()); }
     ScratchFile(const ScratchFile&) = delete;

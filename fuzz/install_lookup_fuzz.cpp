@@ -2,6 +2,7 @@
 // file content gives an installation or none, never a crash or a read past a
 // value. Nothing is started.
 #include "fuzz_input.h"
+#include "platform/environment.h"
 
 #include "install_lookup.h"
 #include "platform/registry.h"
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static fuzz::ScratchFile registry("zv-fuzz-registry");
     registry.write(data, size);
-    setenv(platform::kRegistryFileVariable, registry.path().c_str(), 1);
+    platform::setEnvironmentValue(platform::kRegistryFileVariable, registry.path());
 
     platform::RegistryKey key;
     int version = -1;

@@ -13,6 +13,10 @@ namespace platform {
 // True when it was started; processId (optional) receives its id.
 bool startProcess(const std::string& utf8Path, int64_t* processId = nullptr);
 
+// Ends the process at once, without asking (SIGKILL / TerminateProcess):
+// the last resort when a stop request went unheard. False when it could not.
+bool killProcess(int64_t processId);
+
 // The calling process's id (getpid / GetCurrentProcessId).
 int64_t currentProcessId();
 

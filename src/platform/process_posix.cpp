@@ -98,6 +98,12 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
     return true;
 }
 
+bool killProcess(int64_t processId) {
+    if (processId <= 0 || static_cast<pid_t>(processId) != processId)
+        return false;
+    return kill(static_cast<pid_t>(processId), SIGKILL) == 0;
+}
+
 int64_t currentProcessId() {
     return getpid();
 }

@@ -30,6 +30,17 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
     return true;
 }
 
+bool killProcess(int64_t processId) {
+    if (processId <= 0 || processId > 0xFFFFFFFFLL)
+        return false;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(processId));
+    if (!process)
+        return false;
+    const bool ended = TerminateProcess(process, 1) != 0;
+    CloseHandle(process);
+    return ended;
+}
+
 int64_t currentProcessId() {
     return static_cast<int64_t>(GetCurrentProcessId());
 }

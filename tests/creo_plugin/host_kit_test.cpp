@@ -1,5 +1,7 @@
 // The host kit: start-up steps and their codes, the trampolines' lookup,
 // argument order and missing-function codes, shut-down, text conversions.
+#include "platform/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +25,7 @@ const char* kPart = R"(<creo_session current="bolt">
 // A scratch application folder, removed again at the end of the test.
 struct ScratchFolder {
     ScratchFolder() {
-        char pattern[] = "/tmp/zv_kit_XXXXXX";
-        path = mkdtemp(pattern);
+        path = fs::u8path(platform::makeTemporaryFolder("zv_kit_"));
     }
     ~ScratchFolder() { fs::remove_all(path); }
     fs::path path;

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 PlacementMatrix makeMatrix(std::initializer_list<double> values)
 {
     PlacementMatrix result;
@@ -37,7 +39,7 @@ void expectExact(const PlacementMatrix& actual, const PlacementMatrix& expected)
 // A rotation about z by 30 degrees followed by a translation.
 PlacementMatrix rotatedAndMoved()
 {
-    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
     return makeMatrix({c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 4, -5, 6, 1});
 }
 

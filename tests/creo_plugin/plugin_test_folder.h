@@ -4,9 +4,9 @@
 // afterwards.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "platform/temporary_folder.h"
 
-#include <stdlib.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,14 +21,11 @@ class PluginTestFolder {
 public:
     PluginTestFolder()
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zv-creo-plugin-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) == nullptr) {
+        const std::string folder = platform::makeTemporaryFolder("zv-creo-plugin-");
+        if (folder.empty()) {
             throw std::runtime_error("cannot make a temporary folder");
         }
-        folder_ = buffer.data();
+        folder_ = std::filesystem::u8path(folder);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
     }
@@ -42,14 +39,14 @@ public:
     PluginTestFolder& operator=(const PluginTestFolder&) = delete;
 
     const std::filesystem::path& path() const { return folder_; }
-    std::string operator/(const std::string& name) const { return (folder_ / name).string(); }
+    std::string operator/(const std::string& name) const { return (folder_ / std::filesystem::u8path(name)).u8string(); }
 
     // Names in the folder, sorted.
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
+            names.push_back(entry.path().filename().u8string());
         }
         std::sort(names.begin(), names.end());
         return names;

@@ -3,8 +3,10 @@
 // written is reported and removed.
 #include "request_test_support.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -167,10 +169,12 @@ TEST(ExportRequest, SceneFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
         {"a folder", folder / "a folder", true},
         {"path too long", overlongRelativePath(folder), false},
     };
+#ifndef _WIN32
     struct stat status;
     if (stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode)) {
         cases.push_back({"writes fail", "/dev/full", true});  // a device is never removed
     }
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto host = startHost(PartFixture().xml());
@@ -183,6 +187,8 @@ TEST(ExportRequest, SceneFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
     EXPECT_TRUE(std::filesystem::is_directory(folder / "a folder"));
 }
 
+// The file size limit (setrlimit) is POSIX's; Windows has none.
+#ifndef _WIN32
 // A regular file whose writes fail part-way (the file size limit): the
 // partial scene is removed and the failure shown. Runs in a child process,
 // since the limit holds for the whole process; the exit code tells what held.
@@ -203,5 +209,6 @@ TEST(ExportRequestDeathTest, SceneFileWhoseWritesFailIsRemoved)
     WorkFolder folder;
     EXPECT_EXIT(exportWithFileSizeLimit(folder / "limited.zvs"), ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 }  // namespace

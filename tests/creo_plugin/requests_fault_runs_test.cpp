@@ -2,6 +2,8 @@
 // read-only folder and over a good scene file whose new write fails part-way;
 // a settings file that cannot be written. Each failure is told (Export) and
 // an earlier file is never lost.
+// Fault runs need fork and, for the full set, Linux mount namespaces.
+#ifndef _WIN32
 #include "fault_run.h"
 #include "request_test_support.h"
 
@@ -200,3 +202,5 @@ TEST(SettingsFaultRun, SettingsFileThatCannotBeWrittenStaysWholeAndTheValueStays
 }
 
 }  // namespace
+
+#endif  // _WIN32

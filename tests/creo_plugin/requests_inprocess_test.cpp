@@ -9,6 +9,8 @@
 #include "commands.h"
 #include "platform/text.h"
 #include "tnxSceneapi_oo.h"
+#include "platform/process.h"
+#include "process_control.h"
 
 #include <algorithm>
 #include <chrono>
@@ -316,11 +318,11 @@ TEST_F(InProcessStandinTest, UpdateThatBreaksOffEmptiesTheStampCache)
 
     // Zelvane still shows the model set, stops reading, and dies while the
     // Update waits for it to take the scene.
-    kill(static_cast<pid_t>(pid), SIGSTOP);
+    processcontrol::freezeProcess(pid);
     seedVerstampCache(plugin);
     std::thread killer([pid] {
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        kill(static_cast<pid_t>(pid), SIGKILL);
+        platform::killProcess(pid);
     });
     ::testing::internal::CaptureStdout();
     updateViaLiveLink(plugin);

@@ -5,6 +5,8 @@
 #include "standin_fixture.h"
 
 #include "platform/process.h"
+#include "platform/process.h"
+#include "process_control.h"
 
 #include <chrono>
 #include <csignal>
@@ -98,7 +100,7 @@ protected:
         if (!standintest::waitFor([&] { return instances().size() == 1; })) {
             return 0;
         }
-        kill(static_cast<pid_t>(pid), SIGSTOP);
+        processcontrol::freezeProcess(pid);
         return pid;
     }
 };
@@ -118,7 +120,7 @@ TEST_F(BrokenLinkTest, RenderIntoAZelvaneThatStopsReadingIsToldWithinTheSendTime
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed");
     // Well within the link's older 60 s, whatever the machine's speed.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
-    kill(static_cast<pid_t>(pid), SIGCONT);
+    processcontrol::thawProcess(pid);
 
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Update"), 0);
@@ -144,7 +146,7 @@ TEST_F(BrokenLinkTest, RenderAndUpdateIntoAZelvaneKilledMidwayAreTold)
         // Killed while the request waits for it to take the scene.
         std::thread killer([pid] {
             std::this_thread::sleep_for(std::chrono::seconds(2));
-            kill(static_cast<pid_t>(pid), SIGKILL);
+            platform::killProcess(pid);
         });
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(host->runCommand(command), 0);

@@ -6,6 +6,9 @@
 #include "instance_announcement.h"
 #include "live_library_loader.h"
 #include "live_link_test_support.h"
+#include "native_path.h"
+#include "platform/process.h"
+#include "platform/stop_request.h"
 #include "standin_config.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +46,10 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 2000
 inline bool stopProcess(int64_t pid) {
     if (!zelvane_sim::processRunning(pid))
         return true;
-    kill(static_cast<pid_t>(pid), SIGTERM);
+    platform::requestStop(pid);
     if (waitFor([pid] { return !zelvane_sim::processRunning(pid); }, 10000))
         return true;
-    kill(static_cast<pid_t>(pid), SIGKILL);
+    platform::killProcess(pid);
     return waitFor([pid] { return !zelvane_sim::processRunning(pid); }, 10000);
 }
 
@@ -80,8 +83,8 @@ protected:
     livetest::Installation installation() const {
         livetest::Installation install;
         install.version = 9;
-        install.binFolder = std::filesystem::path(ZV_STANDIN_LIBRARY).parent_path().string();
-        install.binName = ZV_STANDIN_EXECUTABLE;
+        install.binFolder = std::filesystem::u8path(nativePath(ZV_STANDIN_LIBRARY)).parent_path().u8string();
+        install.binName = nativePath(ZV_STANDIN_EXECUTABLE);
         install.resourceFolder = resources;
         return install;
     }
@@ -101,7 +104,7 @@ protected:
     std::vector<std::string> savedScenes() const {
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(scenesDir))
-            files.push_back(entry.path().string());
+            files.push_back(entry.path().u8string());
         std::sort(files.begin(), files.end());
         return files;
     }
