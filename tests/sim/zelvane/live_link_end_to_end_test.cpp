@@ -15,11 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#include "native_path.h"
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <vector>
@@ -146,10 +155,34 @@ TEST_F(StandinTest, RenderStartsZelvaneAndUpdateFindsTheModelSet) {
 
 // Two consecutive free ports: the first bound but not listening (it refuses
 // connections while held), the second free for the stand-in.
+// A plain TCP socket and its close, for holding a port (Winsock's handles
+// kept as int, as the stand-in keeps them).
+#ifdef _WIN32
+typedef int socklen_t;
+int openTcpSocket() {
+    static const bool ready = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    const SOCKET s = ready ? socket(AF_INET, SOCK_STREAM, 0) : INVALID_SOCKET;
+    return s == INVALID_SOCKET ? -1 : static_cast<int>(s);
+}
+void closeTcpSocket(int fd) {
+    closesocket(static_cast<SOCKET>(fd));
+}
+#else
+int openTcpSocket() {
+    return socket(AF_INET, SOCK_STREAM, 0);
+}
+void closeTcpSocket(int fd) {
+    close(fd);
+}
+#endif
+
 bool reserveRefusingPortPair(int& refusingSocket, int& refusingPort) {
     for (int attempt = 0; attempt < 50; ++attempt) {
         int bound = 0;
-        int first = socket(AF_INET, SOCK_STREAM, 0);
+        int first = openTcpSocket();
         sockaddr_in address = {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -158,17 +191,17 @@ bool reserveRefusingPortPair(int& refusingSocket, int& refusingPort) {
             getsockname(first, reinterpret_cast<sockaddr*>(&address), &length) == 0)
             bound = ntohs(address.sin_port);
         if (bound > 0 && bound < 65535) {
-            int probe = socket(AF_INET, SOCK_STREAM, 0);
+            int probe = openTcpSocket();
             address.sin_port = htons(static_cast<uint16_t>(bound + 1));
             bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            close(probe);
+            closeTcpSocket(probe);
             if (free) {
                 refusingSocket = first;
                 refusingPort = bound;
                 return true;
             }
         }
-        close(first);
+        closeTcpSocket(first);
     }
     return false;
 }
@@ -185,7 +218,7 @@ TEST_F(StandinTest, WithoutAnnouncedPortTheRegistryRangeIsScanned) {
     useRegistry(install);
 
     int64_t pid = 0;
-    ASSERT_TRUE(platform::startProcess(ZV_STANDIN_EXECUTABLE, &pid));
+    ASSERT_TRUE(platform::startProcess(nativePath(ZV_STANDIN_EXECUTABLE), &pid));
     started.push_back(pid);
     ASSERT_TRUE(waitFor([&] { return instances().size() == 1; }));
     EXPECT_EQ(instances()[0].livelinkPort, 0);
@@ -197,7 +230,7 @@ TEST_F(StandinTest, WithoutAnnouncedPortTheRegistryRangeIsScanned) {
         ASSERT_NE(client.sceneInterface(), nullptr) << factory.errorMessage();
         writeModel(client, "Bracket");
     }
-    close(refusing);
+    closeTcpSocket(refusing);
     ASSERT_EQ(savedScenes().size(), 1u);
     checkModel(scenereader::parseFile(savedScenes()[0]), "Bracket");
 }
@@ -232,7 +265,7 @@ std::string framed(const std::vector<std::string>& parts, bool end = true) {
 
 TEST_F(StandinTest, KeepsOnlyScenesThatArrivedWholeAndReadBack) {
     int64_t pid = 0;
-    ASSERT_TRUE(platform::startProcess(ZV_STANDIN_EXECUTABLE, &pid));
+    ASSERT_TRUE(platform::startProcess(nativePath(ZV_STANDIN_EXECUTABLE), &pid));
     started.push_back(pid);
     ASSERT_TRUE(waitFor([&] { return instances().size() == 1; }));
     int port = instances()[0].livelinkPort;
@@ -280,7 +313,7 @@ TEST_F(StandinTest, KeepsOnlyScenesThatArrivedWholeAndReadBack) {
 // of it, and takes the next scene as usual.
 TEST_F(StandinTest, SceneOfASenderKilledMidwayIsDiscarded) {
     int64_t pid = 0;
-    ASSERT_TRUE(platform::startProcess(ZV_STANDIN_EXECUTABLE, &pid));
+    ASSERT_TRUE(platform::startProcess(nativePath(ZV_STANDIN_EXECUTABLE), &pid));
     started.push_back(pid);
     ASSERT_TRUE(waitFor([&] { return instances().size() == 1; }));
     const int port = instances()[0].livelinkPort;

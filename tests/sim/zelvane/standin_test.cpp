@@ -10,12 +10,25 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "native_path.h"
+#include "platform/stop_request.h"
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <winsock2.h>
+#include <iphlpapi.h>
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #ifndef ZV_STANDIN_REGISTRY
 #error "ZV_STANDIN_REGISTRY must name the build tree's registry file"
@@ -28,7 +41,7 @@ using standintest::waitFor;
 
 int64_t startStandin(std::vector<int64_t>& started) {
     int64_t pid = 0;
-    if (!platform::startProcess(ZV_STANDIN_EXECUTABLE, &pid))
+    if (!platform::startProcess(nativePath(ZV_STANDIN_EXECUTABLE), &pid))
         return 0;
     started.push_back(pid);
     return pid;
@@ -36,11 +49,20 @@ int64_t startStandin(std::vector<int64_t>& started) {
 
 // The id of a process that has ended.
 int64_t deadProcessId() {
+#ifdef _WIN32
+    // The probe program ends at once without its marker variable.
+    int64_t pid = 0;
+    if (!platform::startProcess(nativePath(ZV_PROCESS_PROBE), &pid))
+        return 0;
+    waitFor([pid] { return !platform::processRunning(pid); });
+    return pid;
+#else
     pid_t child = fork();
     if (child == 0)
         _exit(0);
     waitpid(child, nullptr, 0);
     return child;
+#endif
 }
 
 TEST_F(StandinTest, QueryListsRunningInstancesOnly) {
@@ -55,7 +77,7 @@ TEST_F(StandinTest, QueryListsRunningInstancesOnly) {
     stale.processId = deadProcessId();
     stale.livelinkPort = 1;
     ASSERT_TRUE(zelvane_sim::writeAnnouncement(runDir, stale));
-    livetest::writeFile(runDir + "/instance-1.xml", "<instance><version_major>9");
+    livetest::writeFile(platform::joinPath(runDir, "instance-1.xml"), "<instance><version_major>9");
 
     LiveQueryApi* query = tnx_get_query_api(8, 9);
     ASSERT_NE(query, nullptr);
@@ -86,7 +108,7 @@ TEST_F(StandinTest, StatusNamesTheModelSetsWhereTheSourceLooks) {
     // An instance that shows two model sets, as its announcement says.
     zelvane_sim::InstanceInfo shown;
     shown.versionMajor = 9;
-    shown.processId = getpid();  // a running process
+    shown.processId = platform::currentProcessId();  // a running process
     shown.livelinkPort = 1;
     shown.modelSets = {"Bracket", "Housing & Lid"};
     ASSERT_TRUE(zelvane_sim::writeAnnouncement(runDir, shown));
@@ -166,8 +188,28 @@ TEST(LoopbackSocket, ReceiveAllEndsAtTheStreamsEndAStopIdleTimeOrSizeLimit) {
     zelvane_sim::closeSocket(listener);
 }
 
-// The local address of the listening TCP socket on port, from /proc.
+// The local address of the listening TCP socket on port, as eight hex digits
+// of the address in memory order ("0100007F" for 127.0.0.1): from /proc here,
+// from the system's TCP table on Windows.
 std::string listeningAddress(int port) {
+#ifdef _WIN32
+    ULONG size = 0;
+    GetTcpTable(nullptr, &size, FALSE);
+    std::vector<char> buffer(size + 1024);
+    size = static_cast<ULONG>(buffer.size());
+    auto* table = reinterpret_cast<MIB_TCPTABLE*>(buffer.data());
+    if (GetTcpTable(table, &size, FALSE) != NO_ERROR)
+        return std::string();
+    for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+        const MIB_TCPROW& row = table->table[i];
+        if (row.dwState == MIB_TCP_STATE_LISTEN && ntohs(static_cast<u_short>(row.dwLocalPort)) == port) {
+            char text[9];
+            std::snprintf(text, sizeof text, "%08lX", static_cast<unsigned long>(row.dwLocalAddr));
+            return text;
+        }
+    }
+    return std::string();
+#else
     std::ifstream table("/proc/net/tcp");
     std::string line;
     std::getline(table, line);
@@ -181,6 +223,7 @@ std::string listeningAddress(int port) {
             return local.substr(0, colon);
     }
     return std::string();
+#endif
 }
 
 TEST_F(StandinTest, ListensOnLoopbackOnlyAndEndsOnSignal) {
@@ -191,7 +234,7 @@ TEST_F(StandinTest, ListensOnLoopbackOnlyAndEndsOnSignal) {
     ASSERT_GT(port, 0);
     EXPECT_EQ(listeningAddress(port), "0100007F");  // 127.0.0.1
 
-    kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(platform::requestStop(pid));
     EXPECT_TRUE(waitFor([&] { return !zelvane_sim::processRunning(pid); }));
     EXPECT_FALSE(std::filesystem::exists(zelvane_sim::announcementPath(runDir, pid)));
 }
@@ -206,20 +249,31 @@ TEST_F(StandinTest, EndsByItselfWhenIdle) {
 }
 
 TEST_F(StandinTest, RefusesArguments) {
+#ifdef _WIN32
+    const std::string command = nativePath(ZV_STANDIN_EXECUTABLE) + " --port 1 2>NUL";
+    EXPECT_EQ(std::system(command.c_str()), 2);
+#else
     std::string command = std::string("'") + ZV_STANDIN_EXECUTABLE + "' --port 1 2>/dev/null";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+#endif
     EXPECT_TRUE(instances().empty());
 }
 
 TEST(StandinRegistry, BuildTreeRegistryPointsAtTheBuiltStandins) {
+#ifdef _WIN32
+    // The file's keys and values go into the registry itself.
+    TestRegistry registry;
+    registry.write(livetest::readFile(nativePath(ZV_STANDIN_REGISTRY)));
+#else
     livetest::ScopedEnv registry("ZELVANE_REGISTRY", ZV_STANDIN_REGISTRY);
+#endif
     int version = 0;
     std::wstring folder = tnx::readBinFolder(8, 9, version);
     EXPECT_EQ(version, 9);
-    EXPECT_EQ(folder, std::filesystem::path(ZV_STANDIN_LIBRARY).parent_path().wstring());
-    EXPECT_EQ(tnx::readBinName(8, 9), std::filesystem::path(ZV_STANDIN_EXECUTABLE).wstring());
+    EXPECT_EQ(folder, std::filesystem::u8path(nativePath(ZV_STANDIN_LIBRARY)).parent_path().wstring());
+    EXPECT_EQ(tnx::readBinName(8, 9), std::filesystem::u8path(nativePath(ZV_STANDIN_EXECUTABLE)).wstring());
     int first = 0, last = 0;
     EXPECT_EQ(tnx::readPortRange(5, 20, first, last), 0);
     EXPECT_LE(first, last);
