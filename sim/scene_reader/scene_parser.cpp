@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -680,7 +681,7 @@ Scene parseBytes(const char* data, size_t size) {
 Scene parseBytes(const std::string& bytes) { return parseBytes(bytes.data(), bytes.size()); }
 
 Scene parseFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);  // UTF-8 path
     if (!in) throw std::runtime_error("could not read scene file \"" + path + "\"");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw std::runtime_error("could not read scene file \"" + path + "\"");

@@ -293,12 +293,19 @@ TEST_F(AssemblyWalkTest, HostOutputsTheWalkCannotReadStartAtDefinedValues)
 
 TEST_F(AssemblyWalkTest, NamesKeepEveryCharacterInABufferSizedForThem)
 {
-    // 31 characters, the most a name field holds, of three and four bytes.
+    // 31 wide characters, the most a name field holds, of three and four
+    // bytes. On Windows a wide character is a UTF-16 unit, and a character of
+    // four bytes takes two of them: 15 fit there.
+#ifdef _WIN32
+    const int fourByteCount = 15;
+#else
+    const int fourByteCount = 31;
+#endif
     std::string threeBytes, fourBytes;
-    for (int i = 0; i < 31; ++i) {
+    for (int i = 0; i < 31; ++i)
         threeBytes += "\xE6\x97\xA5";
+    for (int i = 0; i < fourByteCount; ++i)
         fourBytes += "\xF0\x9F\x98\x80";
-    }
     EngineFixture fixture;
     fixture.moreModels = "<model name='" + threeBytes + "' type='part'/><model name='" + fourBytes + "' type='part'/>";
     fixture.engineExtra = "<component id='80' model='" + threeBytes + "'/><component id='81' model='" + fourBytes + "'/>";

@@ -158,7 +158,7 @@ TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode) {
 }
 
 TEST(HostKit, AddsTheTextFolderToMessagesAndTheResourceFolderToIconsAndDialogs) {
-    std::string text = sourceRoot() + "/text";
+    std::string text = nativePath(sourceRoot() + "/text");
     {
         ProbeHost probe;
         ASSERT_EQ(probe.host.initialize(), 0);
@@ -170,9 +170,9 @@ TEST(HostKit, AddsTheTextFolderToMessagesAndTheResourceFolderToIconsAndDialogs) 
         EXPECT_EQ(std::wstring(buffer), L"OK");
         const sim::Command* hello = probe.host.command("Probe_Hello");
         ASSERT_NE(hello, nullptr);
-        EXPECT_EQ(hello->iconPath, text + "/zv_export.png");
+        EXPECT_EQ(hello->iconPath, nativePath(text + "/zv_export.png"));
         EXPECT_TRUE(hello->iconFound);
-        EXPECT_EQ(hello->messageFilePath, text + "/zelvane_plugin_msg.txt");
+        EXPECT_EQ(hello->messageFilePath, nativePath(text + "/zelvane_plugin_msg.txt"));
         EXPECT_EQ(hello->labelText, "Export");
         ASSERT_EQ(probe.host.runCommand("Probe_Dialog"), 0);
         EXPECT_EQ(probe.host.lastDialog("Probe_Outer")->resourceFolder, text);

@@ -9,6 +9,7 @@
 #include "recording_scene.h"
 
 #include "LightFileFactory.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "scene_reader.h"
 #include "tnxSceneapi_oo.h"
@@ -43,7 +44,7 @@ protected:
     {
         textures = folder / "textures";
         std::filesystem::create_directory(textures);
-        writeFile(textures + "/wood.jpg", "image");
+        writeFile(platform::joinPath(textures, "wood.jpg"), "image");
         host.state.session.parseFixture("<creo_session><texture_folder path=\"" + textures +
                                         "\"/></creo_session>");
         ASSERT_EQ(host.start(), 0);
@@ -162,7 +163,7 @@ TEST_F(WriteMaterialTest, NameIsLowerCasedWithOrWithoutTheModelsName)
 
 TEST_F(WriteMaterialTest, TexturedRecordLinksAnInlineTextureIntoAnAdvancedShader)
 {
-    const std::string found = textures + "/wood.jpg";
+    const std::string found = platform::joinPath(textures, "wood.jpg");
     EXPECT_EQ(operations("bolt", record(0.5, 0.5, 0.5, 0.8f, "Oak", L"wood.jpg")),
               (std::vector<std::string>{
                   "beginMaterial bolt:oak:102:102:102", "beginShader (null) texture2_rgb",

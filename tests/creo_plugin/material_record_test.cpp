@@ -6,6 +6,7 @@
 #include "in_process_host.h"
 #include "material_record.h"
 #include "plugin_test_folder.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/pro_toolkit.h"
 
@@ -84,7 +85,7 @@ protected:
         textures = folder / "textures";
         std::filesystem::create_directory(textures);
         for (const char* file : {"wood.jpg", "paper.png", "metal.png", "stone.bmp"}) {
-            writeFile(textures + "/" + file, "image");
+            writeFile(platform::joinPath(textures, file), "image");
         }
     }
 
@@ -117,7 +118,7 @@ protected:
                ProSurfaceTexturepropsGet(&item, &props) == PRO_TK_NO_ERROR;
     }
 
-    std::wstring texture(const std::string& file) const { return platform::utf8ToWide(textures + "/" + file); }
+    std::wstring texture(const std::string& file) const { return platform::utf8ToWide(platform::joinPath(textures, file)); }
 
     int callsOf(const std::string& prefix) const
     {

@@ -39,7 +39,11 @@ public:
     PluginTestFolder& operator=(const PluginTestFolder&) = delete;
 
     const std::filesystem::path& path() const { return folder_; }
-    std::string operator/(const std::string& name) const { return (folder_ / std::filesystem::u8path(name)).u8string(); }
+    // name may hold slashes; the path comes in the platform's form.
+    std::string operator/(const std::string& name) const
+    {
+        return (folder_ / std::filesystem::u8path(name)).make_preferred().u8string();
+    }
 
     // Names in the folder, sorted.
     std::vector<std::string> entries() const
@@ -59,12 +63,12 @@ private:
 
 inline void writeFile(const std::string& path, const std::string& text)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    std::ofstream(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc) << text;
 }
 
 inline std::string readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -25,7 +25,7 @@ using WorkFolder = PluginTestFolder;
 inline bool exists(const std::string& path)
 {
     std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    return std::filesystem::exists(std::filesystem::symlink_status(std::filesystem::u8path(path), ignored));
 }
 
 // A part as the simulated host serves it: a current view turned about the

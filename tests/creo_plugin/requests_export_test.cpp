@@ -137,6 +137,7 @@ TEST(ExportRequest, OpensTheSceneFileUnderThePathTheUserChose)
     EXPECT_NE(scenereader::parseFile(path).findGroup("bracket"), nullptr);
 }
 
+#ifndef _WIN32
 // A path whose 8-bit form needs 1024 bytes, though it fits the host's path
 // field and would open here: four folders and a file, 51 four-byte
 // characters each.
@@ -154,6 +155,7 @@ std::string overlongRelativePath(WorkFolder& folder)
     }
     return path + component;
 }
+#endif
 
 TEST(ExportRequest, SceneFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
 {
@@ -167,8 +169,12 @@ TEST(ExportRequest, SceneFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
     std::vector<Case> cases = {
         {"missing folder", folder / "missing/bracket.zvs", false},
         {"a folder", folder / "a folder", true},
-        {"path too long", overlongRelativePath(folder), false},
     };
+#ifndef _WIN32
+    // On Windows a wide character is a UTF-16 unit, which takes at most three
+    // bytes of UTF-8: a path that fits the host's path never needs 1024.
+    cases.push_back({"path too long", overlongRelativePath(folder), false});
+#endif
 #ifndef _WIN32
     struct stat status;
     if (stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode)) {

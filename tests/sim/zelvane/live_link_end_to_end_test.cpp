@@ -27,6 +27,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -274,7 +275,7 @@ TEST_F(StandinTest, KeepsOnlyScenesThatArrivedWholeAndReadBack) {
         int fd = zelvane_sim::connectLoopback("127.0.0.1", port, 20000);
         EXPECT_GE(fd, 0);
         EXPECT_TRUE(zelvane_sim::sendAll(fd, sent.data(), sent.size()));
-        shutdown(fd, SHUT_WR);
+        zelvane_sim::endSending(fd);
         std::string answer;
         EXPECT_TRUE(zelvane_sim::receiveAll(fd, answer, 64, 20000));
         zelvane_sim::closeSocket(fd);
@@ -310,7 +311,9 @@ TEST_F(StandinTest, KeepsOnlyScenesThatArrivedWholeAndReadBack) {
 }
 
 // A sender killed in the middle of a large scene: the stand-in keeps nothing
-// of it, and takes the next scene as usual.
+// of it, and takes the next scene as usual. The sender is a forked child
+// (POSIX only).
+#ifndef _WIN32
 TEST_F(StandinTest, SceneOfASenderKilledMidwayIsDiscarded) {
     int64_t pid = 0;
     ASSERT_TRUE(platform::startProcess(nativePath(ZV_STANDIN_EXECUTABLE), &pid));
@@ -356,5 +359,6 @@ TEST_F(StandinTest, SceneOfASenderKilledMidwayIsDiscarded) {
     checkModel(scenereader::parseFile(saved[0]), "Small");
     EXPECT_EQ(instances()[0].modelSets, std::vector<std::string>{"Small"});
 }
+#endif
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST(LoopbackSocket, ReceiveAllEndsAtTheStreamsEndAStopIdleTimeOrSizeLimit) {
         EXPECT_GE(client, 0);
         EXPECT_TRUE(zelvane_sim::sendAll(client, sent.data(), sent.size()));
         if (end)
-            shutdown(client, SHUT_WR);
+            zelvane_sim::endSending(client);
         return accept(listener, nullptr, nullptr);
     };
     int client = -1;
