@@ -1,5 +1,6 @@
 #include "export_dialogs.h"
 
+#include "dialog_grid.h"
 #include "host_entry_guard.h"
 #include "message_file.h"
 #include "toolkit/pro_toolkit.h"
@@ -12,18 +13,6 @@ constexpr size_t kStartFolderField = PRO_PATH_SIZE;  // terminator included
 constexpr size_t kDefaultNameField = 40;             // terminator included
 
 const char* const kFinishedDialog = "ExportFinished";
-
-ProUIGridopts gridAt(int row, int column)
-{
-    ProUIGridopts grid;
-    grid.row = row;
-    grid.column = column;
-    grid.horzCells = grid.vertCells = 1;
-    grid.attachTop = grid.attachBottom = grid.attachLeft = grid.attachRight = 1;
-    grid.horzResize = grid.vertResize = 1;
-    grid.topOffset = grid.bottomOffset = grid.leftOffset = grid.rightOffset = -1;
-    return grid;
-}
 
 void onExportFinishedOk(char*, char*, ProAppData)
 {
