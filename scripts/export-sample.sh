@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
-# Exports the bundled sample part through the simulated Creo host: installs
-# what the build needs, builds the plug-in and the host, runs the Export
-# command (the save dialog and the finishing dialog are answered by a user
-# script) and reads the scene back.
+# Exports a sample model through the simulated Creo host: installs what the
+# build needs, builds the plug-in and the host, runs the Export command (the
+# save dialog and the finishing dialog are answered by a user script) and
+# reads the scene back.
 #
-#   bash scripts/export-sample.sh            # scene file: out/sample.zvs
+#   bash scripts/export-sample.sh            # the sample part: out/sample.zvs
+#   bash scripts/export-sample.sh NAME       # sim/creo_host/samples/NAME.xml: out/NAME.zvs
+#   bash scripts/export-sample.sh FILE.xml   # any fixture file: out/FILE.zvs
 #
 # BUILD_DIR (default build) and CMAKE_ARGS may be set. Exits non-zero when
 # the scene file is not written or does not read back.
 set -euo pipefail
+caller="$PWD"
 cd "$(dirname "$0")/.."
 root="$PWD"
 build="${BUILD_DIR:-build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
+source scripts/sample-fixture.sh
+sample_fixture "${1:-}"
+
 bash scripts/setup.sh
 cmake -S . -B "$build" ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zelvane_creo_plugin creo_host scene_dump >/dev/null
 
-model="$root/sim/creo_host/samples/bracket.xml"
-scene="$root/out/sample.zvs"
+scene="$root/out/$sample_scene.zvs"
 mkdir -p "$root/out"
 rm -f "$scene"
 

@@ -1,34 +1,46 @@
 #!/usr/bin/env bash
-# Streams the bundled sample part through the simulated Creo host over the
-# live link into the stand-in Zelvane. The plug-in finds the stand-in through
+# Streams a sample model (the bundled sample part unless named) through the
+# simulated Creo host over the live link into the stand-in Zelvane. The plug-in finds the stand-in through
 # the build tree's registry file and starts it itself; the stand-in saves every
 # scene it receives. The stand-in is stopped at the end.
 #
 #   bash scripts/render-sample.sh           # Render, then Update (finds the model set)
 #   bash scripts/render-sample.sh render    # Render only
 #   bash scripts/render-sample.sh update    # Update only
+#   bash scripts/render-sample.sh [render|update] NAME|FILE.xml
+#                                           # another sample (see export-sample.sh)
 #
 # Received scenes: out/live/scene-<pid>-<n>.zvs. BUILD_DIR (default build)
 # and CMAKE_ARGS may be set. Exits non-zero when a scene does not arrive.
 set -euo pipefail
+caller="$PWD"
 cd "$(dirname "$0")/.."
 root="$PWD"
 build="${BUILD_DIR:-build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
-mode="${1:-both}"
+mode=both
+sample=""
+for argument in "$@"; do
+  case "$argument" in
+    render|update|both) mode="$argument" ;;
+    *) [ -z "$sample" ] || { echo "usage: bash scripts/render-sample.sh [render|update] [NAME|FILE.xml]" >&2; exit 2; }
+       sample="$argument" ;;
+  esac
+done
 case "$mode" in
   both) commands=(--run ZV8_Plugin_Render --run ZV8_Plugin_Update) ;;
   render) commands=(--run ZV8_Plugin_Render) ;;
   update) commands=(--run ZV8_Plugin_Update) ;;
-  *) echo "usage: bash scripts/render-sample.sh [render|update]" >&2; exit 2 ;;
 esac
+
+source scripts/sample-fixture.sh
+sample_fixture "$sample"
 
 bash scripts/setup.sh
 cmake -S . -B "$build" ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zelvane_creo_plugin creo_host scene_dump zelvane_standin zelvane_live >/dev/null
 
-model="$root/sim/creo_host/samples/bracket.xml"
 scenes="$root/out/live"
 mkdir -p "$scenes"
 rm -f "$scenes"/*.zvs

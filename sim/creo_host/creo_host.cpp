@@ -137,6 +137,13 @@ const std::vector<std::string>& CreoHost::calls() const { return state_->calls; 
 const std::vector<std::string>& CreoHost::transcript() const { return state_->transcript; }
 const std::vector<std::string>& CreoHost::errors() const { return state_->errors; }
 std::size_t CreoHost::liveAllocations() const { return state_->allocations.live(); }
+std::map<std::string, std::size_t> CreoHost::liveAllocationsByKind() const {
+    return state_->allocations.liveByKind();
+}
+void CreoHost::failFunction(const std::string& name, const std::string& subject) {
+    state_->failures.insert({name, subject});
+}
+void CreoHost::throwInsideCallbacks(const std::string& name) { state_->throwingInCallbacks.insert(name); }
 ProAppId CreoHost::appId() const { return reinterpret_cast<ProAppId>(state_.get()); }
 
 }  // namespace sim

@@ -77,8 +77,19 @@ public:
     // The plug-in's misuse of the host and steps the script could not take;
     // empty in a clean run.
     const std::vector<std::string>& errors() const;
-    // Host arrays and strings handed out and not yet given back.
+    // Host arrays, strings and records handed out and not yet given back: in
+    // all, and by kind ("array", "layer array", "verstamp", ...; kinds with
+    // nothing live are left out).
     std::size_t liveAllocations() const;
+    std::map<std::string, std::size_t> liveAllocationsByKind() const;
+
+    // Faults a test switches on. failFunction: the host function fails for
+    // every subject (""), or for one: a model name for model functions,
+    // "model:id" for feature and layer-item functions. throwInsideCallbacks:
+    // the host function raises an exception when the plug-in calls it from
+    // inside a visit's filter or action.
+    void failFunction(const std::string& name, const std::string& subject = std::string());
+    void throwInsideCallbacks(const std::string& name);
 
     void* pluginHandle() const { return library_; }
     ProAppId appId() const;

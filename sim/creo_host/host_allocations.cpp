@@ -4,12 +4,12 @@
 
 namespace sim {
 
-void* HostAllocations::newArray(int count, int elementSize) {
+void* HostAllocations::newArray(int count, int elementSize, const std::string& kind) {
     if (count < 0 || elementSize <= 0) return nullptr;
     std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(elementSize);
     // At least one unit, so every array has an address of its own.
     std::size_t units = bytes / sizeof(std::max_align_t) + 1;
-    ArrayBlock block{std::unique_ptr<std::max_align_t[]>(new std::max_align_t[units]), count, elementSize};
+    ArrayBlock block{std::unique_ptr<std::max_align_t[]>(new std::max_align_t[units]), count, elementSize, kind};
     std::memset(block.storage.get(), 0, units * sizeof(std::max_align_t));
     void* data = block.storage.get();
     arrays_.emplace(data, std::move(block));
@@ -54,6 +54,32 @@ bool HostAllocations::freeStringArray(char** array, int count) {
     if (it == stringArrays_.end() || it->second.count != count) return false;
     stringArrays_.erase(it);
     return true;
+}
+
+bool HostAllocations::freeRecord(const std::string& kind, const void* handle) {
+    auto it = records_.find(handle);
+    if (it == records_.end() || it->second.kind != kind) return false;
+    records_.erase(it);
+    return true;
+}
+
+std::size_t HostAllocations::live() const {
+    return arrays_.size() + wideStrings_.size() + stringArrays_.size() + records_.size();
+}
+
+std::size_t HostAllocations::live(const std::string& kind) const {
+    auto counts = liveByKind();
+    auto it = counts.find(kind);
+    return it == counts.end() ? 0 : it->second;
+}
+
+std::map<std::string, std::size_t> HostAllocations::liveByKind() const {
+    std::map<std::string, std::size_t> counts;
+    for (const auto& a : arrays_) counts[a.second.kind] += 1;
+    if (!wideStrings_.empty()) counts[allocation_kind::kWideString] = wideStrings_.size();
+    if (!stringArrays_.empty()) counts[allocation_kind::kStringArray] = stringArrays_.size();
+    for (const auto& r : records_) counts[r.second.kind] += 1;
+    return counts;
 }
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <set>
+#include <stdexcept>
 
 #include "host_state.h"
 #include "platform/text.h"
@@ -24,6 +25,8 @@ HostState* enterHost(ProAppId app, const char* function) {
     HostState* state = reinterpret_cast<HostState*>(app);
     if (liveHosts().count(state) == 0 || state->magic != HostState::kMagic) return nullptr;
     state->calls.push_back(function);
+    if (state->callbackDepth > 0 && state->throwingInCallbacks.count(function) != 0)
+        throw std::runtime_error(std::string(function) + " raised inside a callback");
     return state;
 }
 
@@ -119,6 +122,12 @@ void registerHostFunctions(FunctionTable& table) {
     registerDialogFunctions(table);
     registerModelFunctions(table);
     registerViewFunctions(table);
+    registerFeatureFunctions(table);
+    registerAssemblyFunctions(table);
+    registerSimprepFunctions(table);
+    registerGeometryFunctions(table);
+    registerAppearanceFunctions(table);
+    registerInterfaceDataFunctions(table);
 }
 
 void registerArrayFunctions(FunctionTable& table) {

@@ -6,8 +6,6 @@
 
 namespace sim {
 
-namespace {
-
 Model* validModel(HostState& state, ProMdl handle, const char* function) {
     if (handle == nullptr) return nullptr;
     if (!state.session.isModel(handle)) {
@@ -17,13 +15,15 @@ Model* validModel(HostState& state, ProMdl handle, const char* function) {
     return modelOf(handle);
 }
 
-// The call recorded and the model behind the handle; null when the app id is
-// not a live host's or the handle no model (a host error for a stray handle).
-Model* enterModel(ProAppId app, const char* function, ProMdl handle, HostState** stateOut = nullptr) {
+Model* enterModel(ProAppId app, const char* function, ProMdl handle, HostState** stateOut) {
     HostState* state = enterHost(app, function);
     if (stateOut != nullptr) *stateOut = state;
     return state != nullptr ? validModel(*state, handle, function) : nullptr;
 }
+
+namespace {
+
+const char* const kVerstampKind = "verstamp";
 
 void copyMatrix(const Matrix16& source, ProMatrix target) {
     for (int r = 0; r < 4; ++r)
@@ -40,8 +40,9 @@ ProError mdlCurrentGet(ProAppId app, ProMdl* model) {
 }
 
 ProError mdlNameGet(ProAppId app, ProMdl handle, wchar_t* name) {
-    Model* model = enterModel(app, "ProMdlNameGet", handle);
-    if (model == nullptr || name == nullptr) return PRO_TK_GENERAL_ERROR;
+    HostState* state = nullptr;
+    Model* model = enterModel(app, "ProMdlNameGet", handle, &state);
+    if (model == nullptr || name == nullptr || state->fails("ProMdlNameGet", model->name)) return PRO_TK_GENERAL_ERROR;
     // Model names fit a name field; a longer fixture name is cut.
     std::wstring text = widen(model->name).substr(0, PRO_NAME_SIZE - 1);
     copyToField(name, PRO_NAME_SIZE, text);
@@ -49,8 +50,9 @@ ProError mdlNameGet(ProAppId app, ProMdl handle, wchar_t* name) {
 }
 
 ProError mdlTypeGet(ProAppId app, ProMdl handle, int* type) {
-    Model* model = enterModel(app, "ProMdlTypeGet", handle);
-    if (model == nullptr || type == nullptr) return PRO_TK_GENERAL_ERROR;
+    HostState* state = nullptr;
+    Model* model = enterModel(app, "ProMdlTypeGet", handle, &state);
+    if (model == nullptr || type == nullptr || state->fails("ProMdlTypeGet", model->name)) return PRO_TK_GENERAL_ERROR;
     *type = model->type;
     return PRO_TK_NO_ERROR;
 }
@@ -78,22 +80,37 @@ ProError unitsystemUnitGet(ProAppId app, ProUnitsystem* system, int unitType, Pr
     return PRO_TK_NO_ERROR;
 }
 
+// A new stamp record holding the model's version; released with ProVerstampFree.
 ProError mdlVerstampGet(ProAppId app, ProMdl handle, ProVerstamp* stamp) {
-    Model* model = enterModel(app, "ProMdlVerstampGet", handle);
-    if (model == nullptr || stamp == nullptr) return PRO_TK_GENERAL_ERROR;
-    *stamp = reinterpret_cast<ProVerstamp>(model->verstamp);
+    HostState* state = nullptr;
+    Model* model = enterModel(app, "ProMdlVerstampGet", handle, &state);
+    if (model == nullptr || stamp == nullptr || state->fails("ProMdlVerstampGet", model->name))
+        return PRO_TK_GENERAL_ERROR;
+    *stamp = reinterpret_cast<ProVerstamp>(state->allocations.newRecord(kVerstampKind, model->verstamp));
     return PRO_TK_NO_ERROR;
 }
 
-// 1 when equal, 0 when not; a failure for anything that is no stamp.
+// 1 when equal, 0 when not; a failure for anything that is no live stamp.
 ProError verstampEqual(ProAppId app, ProVerstamp first, ProVerstamp second) {
     HostState* state = enterHost(app, "ProVerstampEqual");
     if (state == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->session.isVerstamp(first) || !state->session.isVerstamp(second)) {
-        state->error("ProVerstampEqual with something that is no version stamp");
+    const auto* a = state->allocations.record<std::string>(kVerstampKind, first);
+    const auto* b = state->allocations.record<std::string>(kVerstampKind, second);
+    if (a == nullptr || b == nullptr) {
+        state->error("ProVerstampEqual with something that is no live version stamp");
         return PRO_TK_GENERAL_ERROR;
     }
-    return reinterpret_cast<Verstamp*>(first)->value == reinterpret_cast<Verstamp*>(second)->value ? 1 : 0;
+    return *a == *b ? 1 : 0;
+}
+
+ProError verstampFree(ProAppId app, ProVerstamp stamp) {
+    HostState* state = enterHost(app, "ProVerstampFree");
+    if (state == nullptr || stamp == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (!state->allocations.freeRecord(kVerstampKind, stamp)) {
+        state->error("ProVerstampFree of something that is no live version stamp");
+        return PRO_TK_GENERAL_ERROR;
+    }
+    return PRO_TK_NO_ERROR;
 }
 
 ProError asmcomppathInit(ProAppId app, ProMdl owner, const int* ids, int count, ComponentPath* path) {
@@ -184,6 +201,7 @@ void registerModelFunctions(FunctionTable& table) {
     SIM_HOST_FUNCTION(table, ProUnitsystemUnitGet, unitsystemUnitGet);
     SIM_HOST_FUNCTION(table, ProMdlVerstampGet, mdlVerstampGet);
     SIM_HOST_FUNCTION(table, ProVerstampEqual, verstampEqual);
+    SIM_HOST_FUNCTION(table, ProVerstampFree, verstampFree);
     SIM_HOST_FUNCTION(table, ProAsmcomppathInit, asmcomppathInit);
     SIM_HOST_FUNCTION(table, ProAsmcomppathTrfGet, asmcomppathTrfGet);
 }

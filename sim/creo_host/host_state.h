@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_allocations.h"
@@ -59,6 +60,18 @@ struct HostState {
     std::vector<std::string> transcript;  // what a user would have seen and done
     std::vector<std::string> errors;      // misuse of the host by the plug-in, script failures
 
+    // Plug-in callbacks of host visits running now (nested visits count each).
+    int callbackDepth = 0;
+    // Host functions ("ProMdlNameGet") that throw when called inside a callback.
+    std::set<std::string> throwingInCallbacks;
+    // Host functions that fail, for every subject ("") or one subject; the
+    // subject is what the function names in its description (a model name,
+    // "model:feature id", ...).
+    std::set<std::pair<std::string, std::string>> failures;
+    bool fails(const std::string& function, const std::string& subject) const {
+        return failures.count({function, ""}) != 0 || failures.count({function, subject}) != 0;
+    }
+
     void error(const std::string& message) {
         errors.push_back(message);
         transcript.push_back("host error: " + message);
@@ -71,14 +84,38 @@ struct HostState {
 };
 
 // The host state behind an application id, with the call recorded; null
-// (and nothing recorded) when the id is not a live host's.
+// (and nothing recorded) when the id is not a live host's. Throws
+// std::runtime_error for a function switched to throw inside callbacks
+// while a callback runs.
 HostState* enterHost(ProAppId app, const char* function);
+
+// The model behind a handle; null for a null handle, and null with a host
+// error for a handle that is no model.
+Model* validModel(HostState& state, ProMdl handle, const char* function);
+// enterHost, then validModel; the state goes to stateOut when given.
+Model* enterModel(ProAppId app, const char* function, ProMdl handle, HostState** stateOut = nullptr);
+
+// The subject of a feature's or layer item's faults: "model:id".
+std::string featureSubject(const Model& model, int featureId);
+
+// Marks the host as inside a plug-in callback for the life of the object.
+class CallbackScope {
+public:
+    explicit CallbackScope(HostState& state) : state_(state) { ++state_.callbackDepth; }
+    ~CallbackScope() { --state_.callbackDepth; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+private:
+    HostState& state_;
+};
 
 // Registering and forgetting live hosts, so app ids can be checked.
 void registerLiveHost(HostState* state);
 void unregisterLiveHost(HostState* state);
 
-// Every host function this host offers; the groups below one by one.
+// Every host function this host offers; the groups below one by one, each
+// area in a file of its own (host_<area>.cpp).
 void registerHostFunctions(FunctionTable& table);
 void registerArrayFunctions(FunctionTable& table);
 void registerCommandFunctions(FunctionTable& table);
@@ -87,6 +124,12 @@ void registerFileDialogFunctions(FunctionTable& table);
 void registerDialogFunctions(FunctionTable& table);
 void registerModelFunctions(FunctionTable& table);
 void registerViewFunctions(FunctionTable& table);
+void registerFeatureFunctions(FunctionTable& table);
+void registerAssemblyFunctions(FunctionTable& table);
+void registerSimprepFunctions(FunctionTable& table);
+void registerGeometryFunctions(FunctionTable& table);
+void registerAppearanceFunctions(FunctionTable& table);
+void registerInterfaceDataFunctions(FunctionTable& table);
 
 // Text helpers shared by the host functions.
 std::string narrow(const wchar_t* text);      // wide to UTF-8, null gives ""

@@ -1,44 +1,37 @@
-// The models the simulated host serves, read from a fixture file.
-//
-// Fixture format (XML):
-//
-//   <creo_session current="bracket" mode="1">      current: a model name, or
-//                                                  absent/empty for no model;
-//                                                  mode: optional, else 1 for a
-//                                                  part and 5 for an assembly
-//     <model name="bracket" type="part"            type: part | assembly
-//            length_unit="mm"                      absent: the unit is unreadable
-//            unit_system="millimeter Newton Second"
-//            verstamp="1">                         any text; equal texts are equal stamps
-//       <current_view matrix="16 numbers"/>        absent: the matrix is unreadable
-//       <saved_view name="FRONT" matrix="16 numbers"/>   in listing order; without
-//                                                  matrix its matrix is unreadable
-//     </model>
-//   </creo_session>
+// The models the simulated host serves, read from a fixture file (the format:
+// fixture_reader.h and the fixture_*.cpp files, one per area).
 //
 // Matrices are row-major, points as row vectors, translation in the fourth row.
 #pragma once
 
 #include <array>
-#include <deque>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
+#include "model_features.h"
 #include "toolkit/pro_types.h"
 
 namespace sim {
 
 using Matrix16 = std::array<double, 16>;
 
-struct Verstamp {
-    std::string value;
-};
+// Model types of this host besides part and assembly.
+enum : int { kModelTypeDrawing = 3 };
 
 struct SavedView {
     std::wstring name;
     bool hasMatrix = false;
     Matrix16 matrix{};
+};
+
+// What an area of the host (geometry, appearances, interface data, ...) keeps
+// for a model; each area derives its own and reaches it with Model::area<T>().
+struct ModelArea {
+    virtual ~ModelArea() = default;
 };
 
 struct Model {
@@ -47,19 +40,47 @@ struct Model {
     bool hasLengthUnit = false;
     std::string lengthUnit;
     std::string unitSystem;
-    Verstamp* verstamp = nullptr;
+    // The model's version; ProMdlVerstampGet hands out a stamp record holding
+    // it, and stamps with equal texts are equal.
+    std::string verstamp;
     bool hasCurrentView = false;
     Matrix16 currentView{};
     std::vector<std::unique_ptr<SavedView>> savedViews;
+    std::vector<Feature> features;  // in the host's visit order
+    std::vector<Layer> layers;      // in fixture order
+    // Item status by layer item (ProLayeritemStatusGet); 1 when not listed.
+    std::map<LayerItemKey, int> layerItemStatus;
+
+    Feature* feature(int id);
+    Layer* layer(const std::string& layerName);
+
+    // The model's data of one area, created empty on first use.
+    template <typename T>
+    T& area() {
+        std::unique_ptr<ModelArea>& slot = areas_[std::type_index(typeid(T))];
+        if (!slot) slot.reset(new T());
+        return static_cast<T&>(*slot);
+    }
+    // The model's data of one area, or null when it has none.
+    template <typename T>
+    const T* findArea() const {
+        auto it = areas_.find(std::type_index(typeid(T)));
+        return it == areas_.end() ? nullptr : static_cast<const T*>(it->second.get());
+    }
+
+private:
+    std::map<std::type_index, std::unique_ptr<ModelArea>> areas_;
 };
 
 class Session {
 public:
-    // Replaces the served models. Models and stamps handed out before stay
-    // valid (the plug-in may still hold them) but are no longer served.
-    // Throws std::runtime_error naming the problem.
+    // Replaces the served models. Models handed out before stay valid (the
+    // plug-in may still hold them) but are no longer served. Throws
+    // std::runtime_error naming the problem and its line.
     void loadFixture(const std::string& path);
     void parseFixture(const std::string& xml);
+    // Used by the fixture reader: the models read, the current one and the mode (-1: by the model).
+    void replaceModels(std::vector<std::unique_ptr<Model>> models, Model* current, int mode);
 
     Model* current() const { return current_; }
     void setCurrent(Model* model) { current_ = model; }
@@ -70,18 +91,15 @@ public:
     int mode() const;
     void setMode(int mode) { mode_ = mode; }
 
-    // A new stamp object; earlier ones stay valid.
-    Verstamp* newVerstamp(const std::string& value);
-    void setVerstamp(Model& model, const std::string& value) { model.verstamp = newVerstamp(value); }
+    // A changed model: stamps handed out from now on hold the new text.
+    void setVerstamp(Model& model, const std::string& value) { model.verstamp = value; }
 
     bool isModel(ProMdl handle) const;
-    bool isVerstamp(ProVerstamp handle) const;
     SavedView* view(Model& model, ProView handle) const;
 
 private:
     std::vector<std::unique_ptr<Model>> models_;
     std::vector<std::unique_ptr<Model>> retired_;
-    std::deque<std::unique_ptr<Verstamp>> stamps_;
     Model* current_ = nullptr;
     int mode_ = -1;
 };

@@ -42,6 +42,12 @@ public:
     void setUpAxis(int value);
     void setUseAssemblyMaterials(bool value);
 
+    // The animation record of one node (a sub-assembly group or a model
+    // group), written inside the node's group right before its transform when
+    // animationMap holds frames for keyPath; placementPath is the node's
+    // one-level path in its parent, name the node's name.
+    void writeAnimation(const ComponentPath& keyPath, const ComponentPath& placementPath, const char* name);
+
     MeshBuffers meshBuffers;
     TrimBuffers trimBuffers;
     ProCmdId renderCommandId = 0;

@@ -3,6 +3,7 @@
 // dialogs, the served fixture and host arrays.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -216,15 +217,21 @@ TEST(SimulatedHost, ServesTheFixturesModelsAndViews) {
     EXPECT_EQ(std::wstring(unit.name), L"in");
 
     // Version stamps: equal texts are equal stamps, a changed model is not.
+    // Each stamp handed out is a host record until ProVerstampFree.
     auto stampGet = PROBE_FUNCTION(probe, ProMdlVerstampGet);
     auto stampEqual = PROBE_FUNCTION(probe, ProVerstampEqual);
+    auto stampFree = PROBE_FUNCTION(probe, ProVerstampFree);
     ProVerstamp before = nullptr, again = nullptr, after = nullptr;
     ASSERT_EQ(stampGet(model, &before), PRO_TK_NO_ERROR);
     ASSERT_EQ(stampGet(model, &again), PRO_TK_NO_ERROR);
+    EXPECT_NE(before, again);
     EXPECT_EQ(stampEqual(before, again), 1);
     probe.host.session().setVerstamp(*probe.host.session().current(), "8");
     ASSERT_EQ(stampGet(model, &after), PRO_TK_NO_ERROR);
     EXPECT_EQ(stampEqual(before, after), 0);
+    EXPECT_EQ(probe.host.liveAllocationsByKind(), (std::map<std::string, std::size_t>{{"verstamp", 3}}));
+    for (ProVerstamp stamp : {before, again, after}) EXPECT_EQ(stampFree(stamp), PRO_TK_NO_ERROR);
+    EXPECT_EQ(probe.host.liveAllocations(), 0u);
 
     ProMatrix matrix;
     ASSERT_EQ(PROBE_FUNCTION(probe, ProViewMatrixGet)(model, nullptr, matrix), PRO_TK_NO_ERROR);
@@ -285,7 +292,16 @@ TEST(SimulatedHost, RejectsMisuseOfHostArraysAndHandles) {
     int local = 0;
     ProName name = L"";
     EXPECT_EQ(PROBE_FUNCTION(probe, ProMdlNameGet)(reinterpret_cast<ProMdl>(&local), name), PRO_TK_GENERAL_ERROR);
-    EXPECT_EQ(probe.host.errors().size(), 2u);
+    // A stamp given back twice, and a stamp that is no stamp.
+    ProMdl model = nullptr;
+    ProVerstamp stamp = nullptr;
+    ASSERT_EQ(PROBE_FUNCTION(probe, ProMdlCurrentGet)(&model), PRO_TK_NO_ERROR);
+    ASSERT_EQ(PROBE_FUNCTION(probe, ProMdlVerstampGet)(model, &stamp), PRO_TK_NO_ERROR);
+    EXPECT_EQ(PROBE_FUNCTION(probe, ProVerstampFree)(stamp), PRO_TK_NO_ERROR);
+    EXPECT_EQ(PROBE_FUNCTION(probe, ProVerstampFree)(stamp), PRO_TK_GENERAL_ERROR);
+    EXPECT_EQ(PROBE_FUNCTION(probe, ProVerstampEqual)(reinterpret_cast<ProVerstamp>(&local), stamp),
+              PRO_TK_GENERAL_ERROR);
+    EXPECT_EQ(probe.host.errors().size(), 4u);
 }
 
 TEST(SimulatedHost, RefusesFixturesThatDoNotRead) {
@@ -293,7 +309,7 @@ TEST(SimulatedHost, RefusesFixturesThatDoNotRead) {
         "<creo_session><model name='a'>",                                                // not well-formed
         "<session/>",                                                                    // wrong root
         "<creo_session><model/></creo_session>",                                        // no name
-        "<creo_session><model name='a' type='drawing'/></creo_session>",                // unknown type
+        "<creo_session><model name='a' type='sketch'/></creo_session>",                 // unknown type
         "<creo_session><model name='a'><current_view matrix='1 0 0'/></model></creo_session>",  // short matrix
         "<creo_session><model name='a'><surface/></model></creo_session>",              // unknown element
         "<creo_session current='b'><model name='a'/></creo_session>",                   // unknown current model

@@ -37,6 +37,8 @@
     X(ProMdlVerstampGet, NONE, BASE, (ProMdl model, ProVerstamp* stamp), (model, stamp))           \
     /* returns 1 when the two stamps are equal, 0 when they differ */                              \
     X(ProVerstampEqual, NONE, BASE, (ProVerstamp first, ProVerstamp second), (first, second))      \
+    /* a stamp ProMdlVerstampGet handed out goes back through this */                           \
+    X(ProVerstampFree, NONE, BASE, (ProVerstamp stamp), (stamp))                                   \
     X(ProMdlToModelitem, NONE, BASE, (ProMdl model, ProModelitem* item), (model, item))            \
     /* ---- commands ---- */                                                                       \
     X(ProCmdActionAdd, NONE, BASE,                                                                 \
