@@ -377,3 +377,16 @@ TEST_F(AnimationDialogInProcessTest, TypingStopsAtThePanelsMaximumLength)
     EXPECT_TRUE(promptForMechanismAnimation(plugin()));
     EXPECT_EQ(plugin().pluginSettings.fraPath, std::wstring(260, L'a'));
 }
+
+TEST_F(AnimationDialogInProcessTest, AFailingBrowseRaisesNothingIntoTheHost)
+{
+    SIM_HOST_FUNCTION(host.state.table, ProFileOpen,
+                      [](ProAppId, const wchar_t*, const wchar_t*, ProPath*, ProName*, const wchar_t*, const wchar_t*,
+                         wchar_t*) -> ProError { throw std::runtime_error("the file dialog failed"); });
+    startWith("C:\\old.fra");
+    steps().press("Zelvane_Animation_Browse").press("Zelvane_Animation_Cancel");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(promptForMechanismAnimation(plugin()));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("the file dialog failed"), std::string::npos);
+    EXPECT_EQ(host.state.dialogs.back()->component(kPanel)->attribute("value"), "C:\\old.fra");
+}

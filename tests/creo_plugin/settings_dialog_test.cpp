@@ -530,3 +530,24 @@ TEST_F(SettingsDialogStandinTest, RenderAndUpdateSendWithTheDialogsSettings)
     EXPECT_TRUE(host->errors().empty()) << joined(host->errors());
     EXPECT_EQ(host->liveAllocations(), 0u);
 }
+
+// A request started from the dialog that fails with an exception stays in
+// the plug-in: the host's frame of the button sees none.
+TEST_F(SettingsDialogInProcessTest, AFailingRequestFromTheDialogRaisesNothingIntoTheHost)
+{
+    SIM_HOST_FUNCTION(host.state.table, ProModeCurrentGet, [](ProAppId, int*) -> ProError {
+        throw std::runtime_error("the host failed");
+    });
+    startWith("");
+    livetest::ScopedEnv registry("ZELVANE_REGISTRY", folder / "no-registry.xml");
+    for (const char* button : {"Zelvane_Export", "Zelvane_Update"}) {
+        SCOPED_TRACE(button);
+        steps().select("Zelvane_Axis_Radiogroup", "zaxis").press(button);
+        ::testing::internal::CaptureStderr();
+        showSettingsDialog(plugin());
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("the host failed"), std::string::npos);
+        EXPECT_TRUE(host.state.dialogs.back()->destroyed);
+        EXPECT_EQ(plugin().pluginSettings.upAxis, 2);  // saved before the request ran
+        EXPECT_FALSE(plugin().isUpdating());
+    }
+}
