@@ -69,6 +69,7 @@ dialog ExportFinished
   press ExportOk
 end
 SCRIPT
+sample_answers export >>"$work/export.txt"
 
 (cd "$work" && "$build/sim/creo_host/creo_host" --plugin "$build/src/creo_plugin/libzelvane_creo_plugin.so" \
   --app "$root" --model "$model" --script "$work/export.txt" "${commands[@]}") | tee "$work/transcript.txt"
