@@ -1,17 +1,9 @@
-// libFuzzer target for the frame-file reader. A frame file is outside input:
-// whatever the bytes, the reader must end without a fault, and the table it
-// leaves holds only whole records (paths of 1 to 25 ids, matrices whose
+// The mechanism frame file: whatever the bytes, the reader ends, and the table
+// it leaves holds only whole records (paths of 1 to 25 ids, matrices whose
 // fourth column is 0 0 0 1) of components that move (two matrices or more).
-//
-// Build (clang): the target with frame_file.cpp and component_path_order.cpp
-// from src/creo_plugin, -fsanitize=fuzzer,address,undefined; run it on the
-// seeds in corpus/frame_file with the keywords of frame_file.dict.
-#include "frame_file.h"
+#include "fuzz_input.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include "frame_file.h"
 
 namespace {
 
@@ -34,12 +26,9 @@ bool wholeRecords(const AnimationMap& table)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* file = std::tmpfile();
+    static fuzz::ScratchFile scratch("frame_file_fuzz");
+    std::FILE* file = std::fopen(scratch.write(data, size).c_str(), "r");
     if (file == nullptr) {
-        return 0;
-    }
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) {
-        std::fclose(file);
         return 0;
     }
     AnimationMap table;
@@ -47,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readFrameFile(file, table, frameCount);
     std::fclose(file);
     if (!wholeRecords(table)) {
-        std::abort();
+        fuzz::fail("a record that is not whole, or a component that never moves, in the table");
     }
     return 0;
 }

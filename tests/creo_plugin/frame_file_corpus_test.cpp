@@ -1,6 +1,7 @@
-// The frame-file fuzz target's seeds (fuzz/corpus/frame_file) read through
-// the reader: each ends cleanly and leaves only whole records of components
-// that move; the seeds that hold good records keep exactly those.
+// The frame-file fuzz target's seeds (fuzz/corpus/frame_file_fuzz) hold what
+// they are there for: the good records of each seed, and nothing of its bad
+// ones, come through the reader. (fuzz_replay.frame_file_fuzz checks every
+// seed against the target's promises.)
 #include "frame_file.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,10 @@
 #include <memory>
 #include <string>
 
-namespace fs = std::filesystem;
-
-TEST(FrameFileCorpus, EverySeedReadsIntoWholeRecords)
+TEST(FrameFileCorpus, EachSeedKeepsItsGoodRecords)
 {
-    const fs::path seeds = fs::path(ZV_SOURCE_ROOT) / "fuzz" / "corpus" / "frame_file";
-    // Paths each seed keeps (by the first id and the count), with their frames.
+    const std::filesystem::path seeds = std::filesystem::path(ZV_SOURCE_ROOT) / "fuzz/corpus/frame_file_fuzz";
+    // Paths each seed keeps, by their first id and count, with their frames.
     const std::map<std::string, std::map<std::pair<int, int>, size_t>> expected = {
         {"two_frames.fra", {{{40, 1}, 2}, {{40, 2}, 2}}},
         {"numbers_crlf.fra", {{{1, 3}, 2}}},
@@ -24,11 +23,9 @@ TEST(FrameFileCorpus, EverySeedReadsIntoWholeRecords)
         {"long_tokens.fra", {}},
         {"empty.fra", {}},
     };
-    size_t read = 0;
-    for (const auto& seed : fs::directory_iterator(seeds)) {
-        const std::string name = seed.path().filename().string();
+    for (const auto& [name, paths] : expected) {
         SCOPED_TRACE(name);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(seed.path().string().c_str(), "rb"),
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen((seeds / name).string().c_str(), "rb"),
                                                               &std::fclose);
         ASSERT_NE(file, nullptr);
         AnimationMap table;
@@ -36,20 +33,8 @@ TEST(FrameFileCorpus, EverySeedReadsIntoWholeRecords)
         readFrameFile(file.get(), table, frameCount);
         std::map<std::pair<int, int>, size_t> kept;
         for (const auto& entry : table) {
-            ASSERT_GE(entry.first.count, 1);
-            ASSERT_LE(entry.first.count, 25);
-            ASSERT_GE(entry.second.size(), 2u);
-            for (const PlacementMatrix& m : entry.second) {
-                EXPECT_EQ(m.m[0][3] + m.m[1][3] + m.m[2][3], 0.0);
-                EXPECT_EQ(m.m[3][3], 1.0);
-            }
             kept[{entry.first.ids[0], entry.first.count}] = entry.second.size();
         }
-        const auto known = expected.find(name);
-        if (known != expected.end()) {
-            EXPECT_EQ(kept, known->second);
-            ++read;
-        }
+        EXPECT_EQ(kept, paths);
     }
-    EXPECT_EQ(read, expected.size());
 }

@@ -126,6 +126,9 @@ TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode) {
     probe.host.loadModelText(kPart);
     probe.host.removeFunction("ProMdlCurrentGet");
     probe.host.removeFunction("ProSelect");
+    for (const char* newer : {"ProSurfaceAppearancepropsGet", "ProSurfaceTexturepropsGet", "ProTexturePathGet"}) {
+        probe.host.removeFunction(newer);
+    }
     ASSERT_EQ(probe.host.initialize(), 0);
     EXPECT_FALSE(probe.host.offersFunction("ProSurfaceAppearancepropsGet"));
 
