@@ -26,9 +26,13 @@ bool wholeRecords(const AnimationMap& table)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static fuzz::ScratchFile scratch("frame_file_fuzz");
-    std::FILE* file = std::fopen(scratch.write(data, size).c_str(), "r");
+    // The reader takes a stream: an anonymous temporary file holds the input.
+    std::FILE* file = std::tmpfile();
     if (file == nullptr) {
+        return 0;
+    }
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) {
+        std::fclose(file);
         return 0;
     }
     AnimationMap table;
