@@ -11,7 +11,13 @@ TEST(ClockTest, SleepAdvancesTheTickCountByAtLeastItsLength) {
     const uint32_t before = platform::tickCountMs();
     platform::sleepMs(30);
     const uint32_t elapsed = platform::tickCountMs() - before;
+#ifdef _WIN32
+    // GetTickCount moves in steps of the system timer (up to 16 ms), so the
+    // two readings may each lag by up to one step.
+    EXPECT_GE(elapsed, 30u - 16u);
+#else
     EXPECT_GE(elapsed, 30u);
+#endif
     EXPECT_LT(elapsed, 60u * 1000u);  // only a sanity bound
 }
 
