@@ -17,6 +17,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include "platform/environment.h"
+#include "platform/files.h"
+
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -26,10 +29,10 @@
 namespace fakelive {
 
 inline void journal(const char* line) {
-    const char* path = std::getenv("FAKE_LIVE_JOURNAL");
-    if (path == nullptr)
+    std::string path;
+    if (!platform::environmentValue("FAKE_LIVE_JOURNAL", path))
         return;
-    if (FILE* file = std::fopen(path, "ab")) {
+    if (FILE* file = platform::openFile(path, "ab")) {
         std::fprintf(file, "%s\n", line);
         std::fclose(file);
     }

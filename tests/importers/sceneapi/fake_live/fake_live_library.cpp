@@ -1,14 +1,15 @@
 // Entry of the scripted live library (see fake_live_library.h).
 #include "fake_live_library.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "platform/environment.h"
+
+#include <string>
 
 namespace {
 
 bool flag(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::strcmp(value, "1") == 0;
+    std::string value;
+    return platform::environmentValue(name, value) && value == "1";
 }
 
 }  // namespace
