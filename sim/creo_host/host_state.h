@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host_allocations.h"
+#include "host_clock.h"
 #include "host_records.h"
 #include "message_catalog.h"
 #include "session.h"
@@ -36,8 +37,21 @@ private:
     std::map<std::string, ProHostFunction> functions_;
 };
 
+// Every host function runs under the host clock (host_clock.h): the table
+// holds HostEntry<signature>::call<function>, which times the call.
+template <typename Signature>
+struct HostEntry;
+template <typename... Args>
+struct HostEntry<ProError (*)(ProAppId, Args...)> {
+    template <ProError (*function)(ProAppId, Args...)>
+    static ProError call(ProAppId app, Args... args) {
+        HostClock::Inside inside;
+        return function(app, args...);
+    }
+};
+
 #define SIM_HOST_FUNCTION(table, name, function) \
-    (table).add(#name "_v", reinterpret_cast<ProHostFunction>(static_cast<name##_v_fn>(function)))
+    (table).add(#name "_v", reinterpret_cast<ProHostFunction>(&sim::HostEntry<name##_v_fn>::call<function>))
 
 struct HostState {
     static constexpr std::uint32_t kMagic = 0x43524f48;
@@ -138,8 +152,10 @@ std::wstring widen(const std::string& text);  // UTF-8 to wide
 // when it does not fit with its terminator.
 bool copyToField(wchar_t* field, int size, const std::wstring& text);
 // Runs a plug-in callback, recording an exception that escapes it.
+// The host clock stops while the callback runs.
 template <typename F>
 bool runPluginCallback(HostState& state, const std::string& what, F&& callback) {
+    HostClock::Outside outside;
     try {
         callback();
         return true;

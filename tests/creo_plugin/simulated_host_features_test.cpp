@@ -212,7 +212,7 @@ TEST(SimulatedHostFeatures, FixtureErrorsNameTheirLine) {
         {"<creo_session><model name='a'>\n<feature id='x' type='1'/></model></creo_session>",
          "line 2: <feature>: id must be a whole number"},
         {"<creo_session>\n<model name='a' colour='red'/></creo_session>", "line 2: <model>: unknown attribute 'colour'"},
-        {"<creo_session>\n<model name='a'>\n<surface/></model></creo_session>", "line 3: <surface>: unknown element"},
+        {"<creo_session>\n<model name='a'>\n<gear/></model></creo_session>", "line 3: <gear>: unknown element"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
