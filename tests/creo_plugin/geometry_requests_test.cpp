@@ -1,0 +1,154 @@
+// The requests with real geometry, through the simulated host and the built
+// plug-in: the bundled sample part exported to a scene file whose triangles
+// are visibly its shapes, and the same groups and objects rendered into the
+// stand-in Zelvane; no host record is left behind.
+#include "request_test_support.h"
+#include "standin_fixture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace requesttest;
+
+const std::string kBracket = std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/bracket.xml";
+
+std::unique_ptr<sim::CreoHost> startSample(const std::string& fixture)
+{
+    auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
+    host->loadModel(fixture);
+    EXPECT_EQ(host->initialize(), 0);
+    return host;
+}
+
+struct Box {
+    std::array<double, 3> low{{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::infinity()}};
+    std::array<double, 3> high{{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()}};
+};
+
+// The points of every triangle object below a node, and their box.
+std::vector<std::array<float, 3>> points(const scenereader::Node& node, Box& box)
+{
+    std::vector<std::array<float, 3>> result;
+    for (const scenereader::Node* object : node.findAll("object")) {
+        const std::vector<float> v = object->child("geometry").param("vertices").floats();
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+            result.push_back({{v[i], v[i + 1], v[i + 2]}});
+            for (std::size_t c = 0; c < 3; ++c) {
+                box.low[c] = std::min(box.low[c], double(v[i + c]));
+                box.high[c] = std::max(box.high[c], double(v[i + c]));
+            }
+        }
+    }
+    return result;
+}
+
+bool holds(const std::vector<std::array<float, 3>>& all, std::array<float, 3> point)
+{
+    for (const auto& p : all) {
+        if (std::fabs(p[0] - point[0]) < 1e-4f && std::fabs(p[1] - point[1]) < 1e-4f &&
+            std::fabs(p[2] - point[2]) < 1e-4f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Kinds and names of every node below, depth first, with the flags of groups.
+void structure(const scenereader::Node& node, std::vector<std::string>& out, const std::string& indent = "")
+{
+    for (const scenereader::Node& child : node.children) {
+        if (child.kind == "camera") {
+            continue;
+        }
+        std::string line = indent + child.kind + " " + child.name;
+        if (child.flags()) {
+            line += " flags " + std::to_string(*child.flags());
+        }
+        if (child.kind == "geometry") {
+            for (const char* array : {"vertices", "normals", "uv_tex", "triangles"}) {
+                if (child.hasParam(array)) {
+                    line += std::string(" ") + array + " " + std::to_string(child.param(array).elementCount());
+                }
+            }
+        }
+        out.push_back(line);
+        structure(child, out, indent + "  ");
+    }
+}
+
+TEST(GeometryRequests, TheSampleBracketExportsAsItsShapes)
+{
+    WorkFolder folder;
+    auto host = startSample(kBracket);
+    const std::string path = folder / "bracket.zvs";
+    EXPECT_EQ(runExport(*host, path), kFinishedText);
+
+    const scenereader::Scene scene = scenereader::parseFile(path);
+    const scenereader::Node* top = scene.findGroup("bracket");
+    ASSERT_NE(top, nullptr);
+    const scenereader::Node* model = top->childNamed("group", "bracket");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->flags(), 0x400u);
+    Box box;
+    const std::vector<std::array<float, 3>> all = points(*model, box);
+    // The plate spans 60 x 40 from the origin; the visor rises above the upright.
+    EXPECT_EQ(box.low, (std::array<double, 3>{{0, 0, 0}}));
+    EXPECT_EQ(box.high[0], 60.0);
+    EXPECT_EQ(box.high[1], 40.0);
+    EXPECT_GT(box.high[2], 55.0);
+    EXPECT_LT(box.high[2], 59.5);
+    // Corners of the plate, the boss's rim and the disk's centre.
+    for (const std::array<float, 3>& p : {std::array<float, 3>{{60, 0, 0}}, {{6, 40, 50}}, {{60, 40, 6}},
+                                          {{41, 20, 6}}, {{41, 20, 20}}, {{33, 20, 20}}}) {
+        EXPECT_TRUE(holds(all, p)) << p[0] << " " << p[1] << " " << p[2];
+    }
+    // Every boss point lies on its cylinder or its disk.
+    for (const auto& p : all) {
+        const double r = std::hypot(p[0] - 33.0, p[1] - 20.0);
+        if (p[2] > 6.001f && p[2] < 19.999f && r < 9.0) {
+            EXPECT_NEAR(r, 8.0, 1e-4);
+        }
+    }
+    EXPECT_TRUE(host->errors().empty());
+    EXPECT_EQ(host->liveAllocations(), 0u);
+}
+
+class GeometryRenderTest : public standintest::StandinTest {};
+
+// Render streams the same model groups and objects the file gets.
+TEST_F(GeometryRenderTest, RenderPutsTheSameGroupsAndObjectsIntoZelvane)
+{
+    WorkFolder folder;
+    std::vector<std::string> exported;
+    {
+        auto host = startSample(kBracket);
+        const std::string path = folder / "bracket.zvs";
+        EXPECT_EQ(runExport(*host, path), kFinishedText);
+        structure(scenereader::parseFile(path).root(), exported);
+        EXPECT_EQ(host->liveAllocations(), 0u);
+    }
+    auto host = startSample(kBracket);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    const std::vector<std::string> saved = savedScenes();
+    ASSERT_EQ(saved.size(), 1u);
+    std::vector<std::string> rendered;
+    structure(scenereader::parseFile(saved[0]).root(), rendered);
+    // Only the top group differs: Render marks it as a sub-assembly.
+    ASSERT_FALSE(rendered.empty());
+    EXPECT_NE(std::find(rendered.begin(), rendered.end(), "group bracket flags 32768"), rendered.end());
+    std::replace(rendered.begin(), rendered.end(), std::string("group bracket flags 32768"), std::string("group bracket"));
+    EXPECT_EQ(rendered, exported);
+    EXPECT_NE(std::find(exported.begin(), exported.end(), "  group bracket flags 1024"), exported.end());
+    EXPECT_TRUE(host->errors().empty());
+    EXPECT_EQ(host->liveAllocations(), 0u);
+}
+
+}  // namespace
