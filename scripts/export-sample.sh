@@ -38,6 +38,7 @@ dialog ExportFinished
   press ExportOk
 end
 SCRIPT
+sample_answers export >>"$work/export.txt"
 
 (cd "$work" && "$build/sim/creo_host/creo_host" --plugin "$build/src/creo_plugin/libzelvane_creo_plugin.so" \
   --app "$root" --model "$model" --script "$work/export.txt" --run ZV8_Plugin_Export) | tee "$work/transcript.txt"

@@ -124,6 +124,7 @@ Model* FixtureBuild::findModel(const std::string& name) const {
 
 void FixtureBuild::runChecks() {
     for (auto& check : checks_) check();
+    for (auto& check : lastChecks_) check.second();
 }
 
 void FixtureReaders::addModelElement(const std::string& element, ModelElementReader reader) {

@@ -79,12 +79,16 @@ public:
 
     // Runs `check` once every model is read; it throws to refuse the fixture.
     void afterwards(std::function<void()> check) { checks_.push_back(std::move(check)); }
+    // Runs `check` once after every `afterwards` check, however often it is
+    // asked for under `key` (a check of the whole session).
+    void lastly(const std::string& key, std::function<void()> check) { lastChecks_.emplace(key, std::move(check)); }
     void runChecks();
 
 private:
     Session& session_;
     std::vector<std::unique_ptr<Model>> models_;
     std::vector<std::function<void()>> checks_;
+    std::map<std::string, std::function<void()>> lastChecks_;
 };
 
 // Reads one child element of a <model>, or one attribute of it.

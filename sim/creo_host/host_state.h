@@ -53,6 +53,8 @@ struct HostEntry<ProError (*)(ProAppId, Args...)> {
 #define SIM_HOST_FUNCTION(table, name, function) \
     (table).add(#name "_v", reinterpret_cast<ProHostFunction>(&sim::HostEntry<name##_v_fn>::call<function>))
 
+struct SelectionStore;  // host_assemblies.cpp
+
 struct HostState {
     static constexpr std::uint32_t kMagic = 0x43524f48;
     std::uint32_t magic = kMagic;
@@ -69,6 +71,7 @@ struct HostState {
     std::vector<std::unique_ptr<Dialog>> dialogs;  // every dialog created, in order
     std::vector<Dialog*> activeDialogs;            // innermost last
     std::vector<FileDialogRequest> fileDialogs;
+    std::shared_ptr<SelectionStore> selections;  // what ProSelect handed out
 
     std::vector<std::string> calls;       // host functions called, in order
     std::vector<std::string> transcript;  // what a user would have seen and done
@@ -111,6 +114,9 @@ Model* enterModel(ProAppId app, const char* function, ProMdl handle, HostState**
 
 // The subject of a feature's or layer item's faults: "model:id".
 std::string featureSubject(const Model& model, int featureId);
+
+// A host matrix from a fixture's 16 numbers.
+void copyMatrix(const Matrix16& source, ProMatrix target);
 
 // Marks the host as inside a plug-in callback for the life of the object.
 class CallbackScope {

@@ -68,6 +68,7 @@ std::string firstWord(const std::string& text, std::string& rest) {
 bool UserScript::parse(const std::string& text, std::string& error) {
     std::list<FileAnswer> save, open;
     std::list<DialogScript> dialogs;
+    ModelScript models;
     DialogScript* current = nullptr;
     std::istringstream lines(text);
     std::string raw;
@@ -121,9 +122,13 @@ bool UserScript::parse(const std::string& text, std::string& error) {
             }
             current->steps.push_back(step);
         } else {
-            return fail("unknown statement '" + word + "'");
+            std::string message;
+            ModelScript::Parsed parsed = models.parse(word, rest, message);
+            if (parsed == ModelScript::Parsed::Error) return fail(message);
+            if (parsed == ModelScript::Parsed::NotMine) return fail("unknown statement '" + word + "'");
         }
     }
+    models_.append(models);
     save_.splice(save_.end(), save);
     open_.splice(open_.end(), open);
     dialogs_.splice(dialogs_.end(), dialogs);
@@ -165,6 +170,7 @@ std::vector<std::string> UserScript::unused() const {
     for (const auto& a : save_) result.push_back("file_save " + (a.kind == "path" ? a.path : a.kind));
     for (const auto& a : open_) result.push_back("file_open " + (a.kind == "path" ? a.path : a.kind));
     for (const auto& d : dialogs_) result.push_back("dialog " + d.dialog);
+    for (const auto& m : models_.unused()) result.push_back(m);
     return result;
 }
 

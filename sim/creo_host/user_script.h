@@ -18,6 +18,9 @@
 //     close                              close the dialog with its close control
 //   end                                  ends the steps of the current dialog
 //
+// and the statements on models (picks, representation choices, model changes
+// between commands) that user_script_models.h lists.
+//
 // File answers are used in order, per kind. Each activation of a dialog takes
 // the first unused "dialog" block of that name; an activation without one, or
 // whose steps run out before an action exits the dialog, ends as if the user
@@ -27,6 +30,8 @@
 #include <list>
 #include <string>
 #include <vector>
+
+#include "user_script_models.h"
 
 namespace sim {
 
@@ -88,7 +93,11 @@ public:
     // What the user was given to do but never got to.
     std::vector<std::string> unused() const;
 
+    // Picks, representation choices and model changes.
+    ModelScript& models() { return models_; }
+
 private:
+    ModelScript models_;
     std::list<FileAnswer> save_, open_;
     std::list<DialogScript> dialogs_;
 };

@@ -125,6 +125,7 @@ TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode) {
     ProbeHost probe;
     probe.host.loadModelText(kPart);
     probe.host.removeFunction("ProMdlCurrentGet");
+    probe.host.removeFunction("ProSelect");
     probe.host.removeFunction("ProQuiltIsBackupgeometry");
     ASSERT_EQ(probe.host.initialize(), 0);
     EXPECT_FALSE(probe.host.offersFunction("ProSurfaceAppearancepropsGet"));
