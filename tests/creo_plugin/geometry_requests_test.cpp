@@ -119,6 +119,54 @@ TEST(GeometryRequests, TheSampleBracketExportsAsItsShapes)
     EXPECT_EQ(host->liveAllocations(), 0u);
 }
 
+// The main job: the sample assembly's parts come out as their shapes, each
+// in its own coordinates inside its placed group.
+TEST(GeometryRequests, TheSampleGearboxExportsItsPartsAsTheirShapes)
+{
+    WorkFolder folder;
+    auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
+    host->loadModel(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/gearbox.xml");
+    host->script().models().chooseSimprep("FULL");
+    ASSERT_EQ(host->initialize(), 0);
+    const std::string path = folder / "gearbox.zvs";
+    EXPECT_EQ(runExport(*host, path), kFinishedText);
+    const scenereader::Scene scene = scenereader::parseFile(path);
+
+    struct Case {
+        const char* group;  // the first model group of that name
+        std::array<double, 3> low, high;
+        std::array<float, 3> point;  // a vertex it holds
+    };
+    const Case cases[] = {
+        {"housing", {{-50, -35, 0}}, {{50, 35, 50}}, {{50, -35, 50}}},
+        {"shaft", {{-6, -6, -10}}, {{6, 6, 70}}, {{6, 0, 70}}},
+        {"gear", {{-20, -20, -5}}, {{20, 20, 5}}, {{20, 0, -5}}},
+        {"bearing", {{-12, -12, -4}}, {{12, 12, 4}}, {{6, 0, 4}}},
+        {"bolt", {{-7, -7, -20}}, {{7, 7, 5}}, {{0, 0, 5}}},
+        {"gearbox", {{-20, -35.5, 15}}, {{20, -35.5, 35}}, {{20, -35.5, 35}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        const scenereader::Node* group = nullptr;
+        for (const scenereader::Node* g : scene.root().findAll("group")) {
+            if (g->name == c.group && g->flags() == 0x400u) {
+                group = g;
+                break;
+            }
+        }
+        ASSERT_NE(group, nullptr);
+        Box box;
+        const std::vector<std::array<float, 3>> all = points(*group, box);
+        // Round shapes reach their extremes within the chord height.
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(box.low[k], c.low[k], 0.05);
+            EXPECT_NEAR(box.high[k], c.high[k], 0.05);
+        }
+        EXPECT_TRUE(holds(all, c.point));
+    }
+    EXPECT_TRUE(host->errors().empty());
+}
+
 class GeometryRenderTest : public standintest::StandinTest {};
 
 // Render streams the same model groups and objects the file gets.
