@@ -126,7 +126,10 @@ TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode) {
     probe.host.loadModelText(kPart);
     probe.host.removeFunction("ProMdlCurrentGet");
     probe.host.removeFunction("ProSelect");
-    probe.host.removeFunction("ProQuiltIsBackupgeometry");
+    for (const char* newer : {"ProSurfaceAppearancepropsGet", "ProSurfaceTexturepropsGet", "ProTexturePathGet",
+                              "ProQuiltIsBackupgeometry"}) {
+        probe.host.removeFunction(newer);
+    }
     ASSERT_EQ(probe.host.initialize(), 0);
     EXPECT_FALSE(probe.host.offersFunction("ProSurfaceAppearancepropsGet"));
 

@@ -299,7 +299,7 @@ TEST_F(HostGeometry, ServesItemsFeaturesAndStatesOfSurfacesAndQuilts)
     ProModelitem modelItem = {};
     ASSERT_EQ(ProMdlToModelitem(model, &modelItem), PRO_TK_NO_ERROR);
     EXPECT_EQ(modelItem.owner, model);
-    EXPECT_EQ(modelItem.type, sim::kItemTypeModel);
+    EXPECT_EQ(modelItem.type, PRO_MDL_PART);
 
     // Faults switched on for one subject.
     host.state.failures.insert({"ProGeomitemIsInactive", "part:1"});
