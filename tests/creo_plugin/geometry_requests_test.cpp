@@ -167,6 +167,42 @@ TEST(GeometryRequests, TheSampleGearboxExportsItsPartsAsTheirShapes)
     EXPECT_TRUE(host->errors().empty());
 }
 
+// The textured sample: the oak faces share one object whose material links
+// the texture image found beside the fixture, with (u, v) over each face.
+TEST(GeometryRequests, TheSampleCrateCarriesItsTexture)
+{
+    WorkFolder folder;
+    auto host = startSample(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/crate.xml");
+    const std::string path = folder / "crate.zvs";
+    EXPECT_EQ(runExport(*host, path), kFinishedText);
+    const scenereader::Scene scene = scenereader::parseFile(path);
+    const scenereader::Node* oak = nullptr;
+    for (const scenereader::Node* object : scene.root().findAll("object")) {
+        if (object->child("material").name == "crate:oak:204:158:107") {
+            oak = object;
+        }
+    }
+    ASSERT_NE(oak, nullptr);
+    const scenereader::Node& shader = oak->child("material").param("surface").shaderNode();
+    EXPECT_EQ(shader.type, "tnx_advanced");
+    const scenereader::Node& texture = shader.paramsNamed("diffuse").back()->value.shaderNode();
+    EXPECT_EQ(texture.param("texture").asString(),
+              std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/textures/oak.png");
+    const std::vector<float> vertices = oak->child("geometry").param("vertices").floats();
+    ASSERT_EQ(vertices.size(), 3u * 24);
+    for (std::size_t i = 0; i < vertices.size(); i += 3) {
+        EXPECT_TRUE(vertices[i] == 0 || vertices[i] == 60);  // every corner of the box
+        EXPECT_TRUE(vertices[i + 1] == 0 || vertices[i + 1] == 40);
+        EXPECT_TRUE(vertices[i + 2] == 0 || vertices[i + 2] == 40);
+    }
+    const std::vector<float> uv = oak->child("geometry").param("uv_tex").floats();
+    ASSERT_EQ(uv.size(), 2u * 24);
+    EXPECT_EQ(*std::min_element(uv.begin(), uv.end()), 0.0f);
+    EXPECT_EQ(*std::max_element(uv.begin(), uv.end()), 1.0f);
+    EXPECT_TRUE(host->errors().empty());
+    EXPECT_EQ(host->liveAllocations(), 0u);
+}
+
 class GeometryRenderTest : public standintest::StandinTest {};
 
 // Render streams the same model groups and objects the file gets.
