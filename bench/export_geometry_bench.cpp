@@ -25,8 +25,6 @@
 
 #include "scene_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -75,6 +73,9 @@ std::string benchFixture()
                 }
             }
             out << "\"/>";
+            const int material = (id - 1) % kMaterials;
+            out << "<appearance surface=\"" << id << "\" name=\"paint" << material << "\" label=\"Paint_" << material
+                << "\" rgb=\"" << 0.1 * material << " 0.5 " << 1.0 - 0.1 * material << "\"/>";
         }
     }
     out << "</model></creo_session>";
@@ -120,7 +121,7 @@ public:
 };
 
 // The chord height the plug-in asks for on this model, as the host records it.
-double pluginChordHeight(BenchHost& host, ProMdl model, sim::GeometryArea& geometry)
+double pluginChordHeight(ProMdl model, sim::GeometryArea& geometry)
 {
     const double quality = tessellationQualityOf(ThePlugin->pluginSettings.tessellationQuality);
     ProSurfaceTessellationInput input = makeTessellationInput(model, quality);
@@ -135,7 +136,6 @@ double pluginChordHeight(BenchHost& host, ProMdl model, sim::GeometryArea& geome
     }
     const double height = geometry.requests.back().chordHeight;
     geometry.requests.clear();
-    (void)host;
     return height;
 }
 
@@ -147,7 +147,7 @@ std::string readAll(const std::string& path)
     return bytes.str();
 }
 
-// One fopen, fwrite and fclose of the bytes into a new file.
+// One fopen, fwrite and fclose of the bytes into a new file, which stays.
 double fwriteSeconds(const std::string& bytes, const std::string& path)
 {
     const Clock::time_point start = Clock::now();
@@ -158,7 +158,6 @@ double fwriteSeconds(const std::string& bytes, const std::string& path)
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     const double seconds = secondsSince(start);
-    std::remove(path.c_str());
     if (!written || !closed) {
         throw std::runtime_error("cannot write " + path);
     }
@@ -191,9 +190,7 @@ std::size_t meshCapacityBytes(const MeshBuffers& mesh)
 int run(const std::string& folder)
 {
     const std::string scenePath = folder + "/field.zvs";
-    if (chdir(folder.c_str()) != 0) {  // the plug-in keeps its settings file in the working folder
-        throw std::runtime_error("cannot enter " + folder);
-    }
+    std::filesystem::current_path(folder);  // the plug-in keeps its settings file in the working folder
 
     BenchHost host;
     host.state.session.parseFixture(benchFixture());
@@ -202,7 +199,7 @@ int run(const std::string& folder)
     sim::GeometryArea& geometry = model.area<sim::GeometryArea>();
 
     // The host's tessellations, made before the timing at the height the plug-in will ask for.
-    const double height = pluginChordHeight(host, sim::handleOf(&model), geometry);
+    const double height = pluginChordHeight(sim::handleOf(&model), geometry);
     sim::prepareSurfaceMeshes(model, height);
     std::size_t triangles = 0;
     for (const auto& surface : geometry.surfaces) {
@@ -234,13 +231,18 @@ int run(const std::string& folder)
         }
     }
 
+    // Plain writes of the same bytes, each into a new file while the scene
+    // file and the earlier ones stay: like the export's own write, each claims
+    // fresh page-cache pages (rewriting pages a removed file just freed is
+    // several times faster on some machines, and not the same work). The
+    // median of three counts.
     const std::string bytes = readAll(scenePath);
-    std::remove(scenePath.c_str());
-    // Three plain writes of the same bytes into a new file, as the export
-    // wrote its own; the median counts.
     std::vector<double> fwrites;
     for (int i = 0; i < 3; ++i) {
-        fwrites.push_back(fwriteSeconds(bytes, folder + "/fwrite.bin"));
+        fwrites.push_back(fwriteSeconds(bytes, folder + "/fwrite" + std::to_string(i) + ".bin"));
+    }
+    for (int i = 0; i < 3; ++i) {
+        std::remove((folder + "/fwrite" + std::to_string(i) + ".bin").c_str());
     }
     std::sort(fwrites.begin(), fwrites.end());
     const double fwriteTime = fwrites[1];
@@ -259,7 +261,8 @@ int run(const std::string& folder)
     std::printf("inside the host:   %8.1f ms\n", hostSeconds * 1e3);
     std::printf("plug-in's share:   %8.1f ms\n", ownSeconds * 1e3);
     std::printf("scene file:        %8zu bytes\n", bytes.size());
-    std::printf("fwrite of those:   %8.1f ms (median of 3)\n", fwriteTime * 1e3);
+    std::printf("fwrite of those:   %8.1f ms (median of 3 into new files; %.0f MB/s)\n", fwriteTime * 1e3,
+                double(bytes.size()) / fwriteTime / 1e6);
     std::printf("share / fwrite:    %8.2f (bound %.2f)%s\n", share, kShareBound, share <= kShareBound ? "" : "  TOO SLOW");
     std::printf("mesh buffers:      %8zu bytes at their peak, %.2f x the largest material group (%zu bytes; bound %.2f)%s\n",
                 capacity, capacityRatio, largest, kCapacityBound,
@@ -274,22 +277,25 @@ int main(int argc, char** argv)
 {
     try {
         if (argc > 1) {
-            return run(argv[1]);
+            return run(std::filesystem::absolute(argv[1]).string());
         }
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/export_geometry_bench.XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (!mkdtemp(name.data())) {
-            throw std::runtime_error("cannot make a temporary folder");
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::filesystem::path folder;
+        for (unsigned n = unsigned(Clock::now().time_since_epoch().count());; ++n) {
+            folder = base / ("export_geometry_bench." + std::to_string(n % 1000000u));
+            if (std::filesystem::create_directory(folder)) {
+                break;
+            }
         }
-        const std::string folder = name.data();
         int status = 1;
         try {
-            status = run(folder);
+            status = run(folder.string());
         } catch (...) {
+            std::filesystem::current_path(base);
             std::filesystem::remove_all(folder);
             throw;
         }
+        std::filesystem::current_path(base);
         std::filesystem::remove_all(folder);
         return status;
     } catch (const std::exception& error) {

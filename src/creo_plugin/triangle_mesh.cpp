@@ -91,15 +91,14 @@ void appendConverted(std::vector<Out>& target, const In* source, std::size_t cou
                   ConvertingIterator<In, Out, Convert>(source + count, convert));
 }
 
-float narrowed(double value)
-{
-    return static_cast<float>(value);
-}
+struct Narrowed {
+    float operator()(double value) const { return static_cast<float>(value); }
+};
 
 // Appends `count` triples of doubles as floats.
 void appendTriples(std::vector<float>& target, const double (*source)[3], std::size_t count)
 {
-    appendConverted(target, &source[0][0], 3 * count, narrowed);
+    appendConverted(target, &source[0][0], 3 * count, Narrowed());
 }
 
 }  // namespace
@@ -142,7 +141,7 @@ bool appendTessellation(MeshBuffers& mesh, const TessellationArrays& arrays, int
         mesh.uv_tex.resize(2 * first, 0.0f);
         if (hasParams) {
             const std::size_t pairs = std::min(vertices, static_cast<std::size_t>(arrays.paramCount));
-            appendConverted(mesh.uv_tex, &arrays.params[0][0], 2 * pairs, narrowed);
+            appendConverted(mesh.uv_tex, &arrays.params[0][0], 2 * pairs, Narrowed());
         }
         mesh.uv_tex.resize(2 * (first + vertices), 0.0f);
     }
