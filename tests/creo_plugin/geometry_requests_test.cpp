@@ -205,34 +205,56 @@ TEST(GeometryRequests, TheSampleCrateCarriesItsTexture)
 
 class GeometryRenderTest : public standintest::StandinTest {};
 
-// Render streams the same model groups and objects the file gets.
-TEST_F(GeometryRenderTest, RenderPutsTheSameGroupsAndObjectsIntoZelvane)
+// Render streams the same model groups, objects and materials the file
+// gets, for the sample part and the sample assembly.
+TEST_F(GeometryRenderTest, RenderPutsTheSameGroupsObjectsAndMaterialsIntoZelvane)
 {
-    WorkFolder folder;
-    std::vector<std::string> exported;
-    {
-        auto host = startSample(kBracket);
-        const std::string path = folder / "bracket.zvs";
-        EXPECT_EQ(runExport(*host, path), kFinishedText);
-        structure(scenereader::parseFile(path).root(), exported);
+    struct Case {
+        const char* sample;
+        const char* top;
+    };
+    const Case cases[] = {{"bracket", "bracket"}, {"gearbox", "gearbox"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const std::string fixture = std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/" + c.sample + ".xml";
+        WorkFolder folder;
+        std::vector<std::string> exported;
+        {
+            auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
+            host->loadModel(fixture);
+            host->script().models().chooseSimprep("FULL");  // asked in the assembly only
+            ASSERT_EQ(host->initialize(), 0);
+            const std::string path = folder / "sample.zvs";
+            EXPECT_EQ(runExport(*host, path), kFinishedText);
+            structure(scenereader::parseFile(path).root(), exported);
+            host->terminate();
+            EXPECT_EQ(host->liveAllocations(), 0u);
+        }
+        auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
+        host->loadModel(fixture);
+        host->script().models().chooseSimprep("FULL");
+        ASSERT_EQ(host->initialize(), 0);
+        const std::size_t before = savedScenes().size();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        const std::vector<std::string> saved = savedScenes();
+        ASSERT_EQ(saved.size(), before + 1);
+        std::vector<std::string> rendered;
+        structure(scenereader::parseFile(saved.back()).root(), rendered);
+        // Only the top group differs: Render marks it as a sub-assembly.
+        const std::string top = std::string("group ") + c.top;
+        auto marked = std::find(rendered.begin(), rendered.end(), top + " flags 32768");
+        ASSERT_NE(marked, rendered.end());
+        *marked = top;
+        EXPECT_EQ(rendered, exported);
+        EXPECT_NE(std::find_if(exported.begin(), exported.end(),
+                               [](const std::string& line) { return line.find("material ") != std::string::npos; }),
+                  exported.end());
+        EXPECT_TRUE(host->errors().empty());
+        host->terminate();
         EXPECT_EQ(host->liveAllocations(), 0u);
     }
-    auto host = startSample(kBracket);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    const std::vector<std::string> saved = savedScenes();
-    ASSERT_EQ(saved.size(), 1u);
-    std::vector<std::string> rendered;
-    structure(scenereader::parseFile(saved[0]).root(), rendered);
-    // Only the top group differs: Render marks it as a sub-assembly.
-    ASSERT_FALSE(rendered.empty());
-    EXPECT_NE(std::find(rendered.begin(), rendered.end(), "group bracket flags 32768"), rendered.end());
-    std::replace(rendered.begin(), rendered.end(), std::string("group bracket flags 32768"), std::string("group bracket"));
-    EXPECT_EQ(rendered, exported);
-    EXPECT_NE(std::find(exported.begin(), exported.end(), "  group bracket flags 1024"), exported.end());
-    EXPECT_TRUE(host->errors().empty());
-    EXPECT_EQ(host->liveAllocations(), 0u);
 }
 
 }  // namespace

@@ -272,4 +272,22 @@ TEST(ModelGeometry, FacetsTakeTheDefaultAppearanceBeforeTheModelsOwn)
     }
 }
 
+// The model's own name names its objects, material groups and materials in
+// full: 31 characters of two bytes each need 62 bytes, more than the host's
+// 32-character field holds as bytes.
+TEST(ModelGeometry, TheModelsOwnNameIsNeverCut)
+{
+    std::string name;
+    for (int i = 0; i < 31; ++i) {
+        name += "\xc3\x85";  // U+00C5, two bytes in UTF-8
+    }
+    GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1), name));
+    const scenereader::Scene scene = run.run();
+    const scenereader::Node& materialGroup = exported(scene).children.at(0).children.at(0);
+    EXPECT_EQ(materialGroup.name, name);
+    EXPECT_EQ(materialGroup.child("object").name, name);
+    EXPECT_EQ(materialOf(materialGroup.child("object")), name + ":color:128:128:128");
+    run.expectClean();
+}
+
 }  // namespace
