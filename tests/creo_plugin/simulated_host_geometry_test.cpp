@@ -77,7 +77,9 @@ protected:
         int size = 0;
         EXPECT_EQ(ProArraySizeGet(array, &size), PRO_TK_NO_ERROR);
         out.resize(std::size_t(size));
-        std::memcpy(out.data(), array, sizeof(Element) * out.size());
+        if (!out.empty()) {
+            std::memcpy(out.data(), array, sizeof(Element) * out.size());
+        }
         ProArray handle = array;
         EXPECT_EQ(ProArrayFree(&handle), PRO_TK_NO_ERROR);
         return true;
