@@ -25,6 +25,9 @@ DialogSteps& DialogSteps::set(const std::string& component, double value) {
     std::snprintf(text, sizeof text, "%.17g", value);
     return add("set", component, {text});
 }
+DialogSteps& DialogSteps::step(const std::string& spinbox, const std::string& direction) {
+    return add("step", spinbox, {direction});
+}
 DialogSteps& DialogSteps::drag(const std::string& slider, const std::vector<int>& values) {
     std::vector<std::string> texts;
     for (int v : values) texts.push_back(std::to_string(v));
@@ -95,8 +98,8 @@ bool UserScript::parse(const std::string& text, std::string& error) {
         } else if (word == "end") {
             if (current == nullptr) return fail("end without dialog");
             current = nullptr;
-        } else if (word == "press" || word == "set" || word == "drag" || word == "check" || word == "select" ||
-                   word == "close") {
+        } else if (word == "press" || word == "set" || word == "step" || word == "drag" || word == "check" ||
+                   word == "select" || word == "close") {
             if (current == nullptr) return fail(word + " outside a dialog block");
             ScriptStep step;
             step.action = word;
@@ -115,6 +118,9 @@ bool UserScript::parse(const std::string& text, std::string& error) {
                 } else {
                     if (value.empty()) return fail(word + " needs a value");
                     if (word == "check" && value != "on" && value != "off") return fail("check takes on or off");
+                    if (word == "step" && value != "up" && value != "down" && value != "fast_up" &&
+                        value != "fast_down")
+                        return fail("step takes up, down, fast_up or fast_down");
                     step.values.push_back(value);
                 }
             } else if (!rest.empty()) {

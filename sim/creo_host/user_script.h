@@ -9,7 +9,14 @@
 //   dialog NAME                          steps for the next activation of NAME
 //     press COMPONENT                    push a button (runs its action)
 //     set COMPONENT VALUE                spin box (number), slider (integer) or
-//                                        input panel (text); runs the update action
+//                                        input panel (text); runs the update action.
+//                                        Spin boxes and sliders stay within their
+//                                        minimum and maximum, typing stops at an
+//                                        input panel's maximum length
+//     step SPINBOX up|down|fast_up|fast_down
+//                                        press a spin box's arrows: its value moves
+//                                        by the increment (fast: the fast increment);
+//                                        runs the update action
 //     drag SLIDER V1 V2 ...              move a slider through values; the update
 //                                        action runs for each value when tracking is
 //                                        on, and once at the last value otherwise
@@ -36,7 +43,7 @@
 namespace sim {
 
 struct ScriptStep {
-    std::string action;  // press, set, drag, check, select, close
+    std::string action;  // press, set, step, drag, check, select, close
     std::string component;
     std::vector<std::string> values;
     int line = 0;        // script line, 0 when built in code
@@ -59,6 +66,7 @@ public:
     DialogSteps& press(const std::string& component);
     DialogSteps& set(const std::string& component, const std::string& value);
     DialogSteps& set(const std::string& component, double value);
+    DialogSteps& step(const std::string& spinbox, const std::string& direction);  // up, down, fast_up, fast_down
     DialogSteps& drag(const std::string& slider, const std::vector<int>& values);
     DialogSteps& check(const std::string& component, bool on);
     DialogSteps& select(const std::string& component, const std::string& name);

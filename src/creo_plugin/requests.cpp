@@ -261,6 +261,9 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
     // asked for it and it did not happen.
     source.closeScene();
     if (source.linkBroken()) {
+        // The stamps taken during the walk describe a scene Zelvane never
+        // received whole: start afresh, so the next Update sends everything.
+        plugin.verstampCache.clear();
         reportLiveFailure();
     }
 }

@@ -11,6 +11,9 @@
 #include "tnxSceneapi_oo.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -299,6 +302,33 @@ TEST_F(InProcessStandinTest, UpdateKeepsTheStampCacheOnlyWhenZelvaneShowsTheMode
     EXPECT_EQ(instances().size(), 1u);
     EXPECT_FALSE(plugin.isUpdating());
     EXPECT_EQ(plugin.sceneClient(), nullptr);
+}
+
+// An Update whose transfer broke off after the stamps were taken must not
+// leave them behind: the next Update would send nothing of what Zelvane
+// never received. The cache is started afresh, so everything goes again.
+TEST_F(InProcessStandinTest, UpdateThatBreaksOffEmptiesTheStampCache)
+{
+    CreoPlugin& plugin = *ThePlugin;
+    renderViaLiveLink(plugin);
+    ASSERT_EQ(instances().size(), 1u);
+    const int64_t pid = instances()[0].processId;
+
+    // Zelvane still shows the model set, stops reading, and dies while the
+    // Update waits for it to take the scene.
+    kill(static_cast<pid_t>(pid), SIGSTOP);
+    seedVerstampCache(plugin);
+    std::thread killer([pid] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(static_cast<pid_t>(pid), SIGKILL);
+    });
+    ::testing::internal::CaptureStdout();
+    updateViaLiveLink(plugin);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    killer.join();
+    EXPECT_EQ(said, "Failed");
+    EXPECT_TRUE(plugin.verstampCache.empty());
+    EXPECT_FALSE(plugin.isUpdating());
 }
 
 TEST_F(InProcessStandinTest, ManualUpdateOfAnAssemblyAsksForPicksAndSeesTheTopAssemblyAmongThem)
