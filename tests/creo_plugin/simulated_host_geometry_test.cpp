@@ -4,6 +4,7 @@
 // smaller chord height, normals and parameters per vertex, the fixture
 // switches, every height recorded); items, features and outlines; and that
 // everything handed out is counted until it comes back.
+#include "fixture_error_cases.h"
 #include "geometry_test_support.h"
 
 #include "toolkit/pro_toolkit.h"
@@ -352,11 +353,7 @@ TEST_F(HostGeometry, FacetVerticesComeAndGoTogether)
 
 TEST(HostGeometryFixture, ErrorsNameTheirLine)
 {
-    struct Case {
-        std::string body;
-        const char* message;
-    };
-    const Case cases[] = {
+    std::vector<FixtureErrorCase> cases = {
         {"\n<surface id=\"1\" feature=\"1\" shape=\"cone\"/>", "line 2: <surface>: shape must be plane, cylinder or bspline"},
         {"\n<surface id=\"1\" feature=\"9\" shape=\"plane\" u_range=\"0 1\" v_range=\"0 1\"/>", "model part has no feature 9"},
         {"\n<surface id=\"1\" shape=\"plane\" u_range=\"0 1\" v_range=\"0 1\"/>", "line 2: <surface>: needs a positive feature"},
@@ -375,16 +372,10 @@ TEST(HostGeometryFixture, ErrorsNameTheirLine)
         {"\n<facet_set id=\"1\"><facet points=\"0 0 0 1 0 0\" normal=\"0 0 1\"/></facet_set>", "line 2: <facet>: points must be three points"},
         {"\n<facet_set id=\"1\"><facet points=\"0 0 0 1 0 0 0 1 0\"/></facet_set>", "line 2: <facet>: needs a normal"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        sim::Session session;
-        try {
-            session.parseFixture(partXml(c.body));
-            ADD_FAILURE() << "read without an error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+    for (FixtureErrorCase& c : cases) {
+        c.xml = partXml(c.xml);
     }
+    expectFixtureErrors(cases);
 }
 
 }  // namespace
