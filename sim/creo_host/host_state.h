@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host_allocations.h"
+#include "host_clock.h"
 #include "host_records.h"
 #include "message_catalog.h"
 #include "session.h"
@@ -36,8 +37,28 @@ private:
     std::map<std::string, ProHostFunction> functions_;
 };
 
-#define SIM_HOST_FUNCTION(table, name, function) \
-    (table).add(#name "_v", reinterpret_cast<ProHostFunction>(static_cast<name##_v_fn>(function)))
+// Every host function runs under the host clock (host_clock.h): the table
+// holds HostEntry<Site, signature>::call, which times a call of the function
+// given at that registration site (a named function or a lambda without
+// captures; its signature is checked against the toolkit's at compile time).
+template <typename Site, typename Signature>
+struct HostEntry;
+template <typename Site, typename... Args>
+struct HostEntry<Site, ProError (*)(ProAppId, Args...)> {
+    static inline ProError (*target)(ProAppId, Args...) = nullptr;
+    static ProError call(ProAppId app, Args... args) {
+        HostClock::Inside inside;
+        return target(app, args...);
+    }
+};
+
+#define SIM_HOST_FUNCTION(table, name, function)                                        \
+    do {                                                                                \
+        struct Site;                                                                    \
+        using Entry = sim::HostEntry<Site, name##_v_fn>;                                \
+        Entry::target = (function);                                                     \
+        (table).add(#name "_v", reinterpret_cast<ProHostFunction>(&Entry::call));       \
+    } while (0)
 
 struct SelectionStore;  // host_assemblies.cpp
 
@@ -144,8 +165,10 @@ std::wstring widen(const std::string& text);  // UTF-8 to wide
 // when it does not fit with its terminator.
 bool copyToField(wchar_t* field, int size, const std::wstring& text);
 // Runs a plug-in callback, recording an exception that escapes it.
+// The host clock stops while the callback runs.
 template <typename F>
 bool runPluginCallback(HostState& state, const std::string& what, F&& callback) {
+    HostClock::Outside outside;
     try {
         callback();
         return true;

@@ -1,7 +1,299 @@
 #include "model_geometry.h"
 
-// Geometry is not written yet: a model contributes its cameras alone.
-void exportModelGeometry(CreoPlugin&, ProMdl, const ComponentPath&, const ComponentPath&, const std::string&,
-                         const PlacementMatrix&, bool)
+#include "creo_plugin.h"
+#include "faceted_model.h"
+#include "host_entry_guard.h"
+#include "material_record.h"
+#include "nurbs_surfaces.h"
+#include "surface_tessellation.h"
+#include "toolkit/pro_toolkit.h"
+#include "triangle_mesh.h"
+
+#include "tnxScene_api.h"
+#include "tnxSceneapi_oo.h"
+
+#include <map>
+
+namespace {
+
+// Surfaces sharing an equivalent material record, by index into the model's
+// surfaces, each list in collection order; iterated in MaterialRecordOrder.
+typedef std::map<MaterialRecord, std::vector<int>, MaterialRecordOrder> MaterialGroupMap;
+
+GeometryVisitData& visitData(ProAppData data)
 {
+    return *static_cast<GeometryVisitData*>(data);
+}
+
+// A host query whose answer counts only when the call succeeds; otherwise
+// the value stays what the caller started it at.
+template <typename T, typename Query>
+T queried(T start, Query query)
+{
+    T value = start;
+    return query(&value) == PRO_TK_NO_ERROR ? value : start;
+}
+
+// Every value starts as an accepted surface's, so a query that fails keeps it.
+bool surfaceAccepted(ProSurface surface, const GeometryVisitData& data)
+{
+    ProGeomitem item = {};
+    ProSurfaceToGeomitem(data.model, surface, &item);
+    ProFeature feature = {};
+    ProGeomitemFeatureGet(&item, &feature);
+    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
+    const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
+    const ProBoolean inactive =
+        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
+    return status == PRO_FEAT_ACTIVE && !inactive && type != PRO_FEAT_THREAD;
+}
+
+// The layer status of an item: 1 unless the host says otherwise.
+int layerStatus(int itemType, int itemId, ProMdl model)
+{
+    ProLayerItem layerItem = {};
+    if (ProLayerItemInit(itemType, itemId, model, &layerItem) != PRO_TK_NO_ERROR) {
+        return 1;
+    }
+    return queried<int>(1, [&](int* out) { return ProLayeritemStatusGet(&layerItem, nullptr, out); });
+}
+
+bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
+{
+    ProGeomitem item = {};
+    ProQuiltToGeomitem(data.model, quilt, &item);
+    ProFeature feature = {};
+    ProGeomitemFeatureGet(&item, &feature);
+    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
+    const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
+    const ProBoolean inactive =
+        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
+    const ProBoolean itemHidden =
+        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProModelitemIsHidden(&item, out); });
+    const ProBoolean featureHidden =
+        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProModelitemIsHidden(&feature, out); });
+    const ProBoolean backup =
+        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProQuiltIsBackupgeometry(quilt, out); });
+    const int id = queried<int>(0, [&](int* out) { return ProQuiltIdGet(quilt, out); });
+
+    if (layerStatus(PRO_LAYER_ITEM_QUILT, id, data.model) == 0) {
+        return false;
+    }
+    if (layerStatus(PRO_LAYER_ITEM_FEATURE, feature.id, data.model) == 0) {
+        return false;
+    }
+    return status == PRO_FEAT_ACTIVE && !inactive && !itemHidden && !featureHidden && !backup &&
+           type != PRO_FEAT_THREAD;
+}
+
+ProError acceptEveryFacetSet(ProFacetSet, ProAppData)
+{
+    return PRO_TK_NO_ERROR;
+}
+
+ProError acceptEveryFacet(ProFacet, ProAppData)
+{
+    return PRO_TK_NO_ERROR;
+}
+
+// Released in this order when the model's surfaces are written: the
+// interface data, then the tessellation input.
+class SurfaceModelResources {
+public:
+    SurfaceModelResources() = default;
+    ~SurfaceModelResources()
+    {
+        if (interfaceData) {
+            ProIntfDataFree(interfaceData);
+        }
+        if (tessellationInput) {
+            ProSurfacetessellationinputFree(tessellationInput);
+        }
+    }
+    SurfaceModelResources(const SurfaceModelResources&) = delete;
+    SurfaceModelResources& operator=(const SurfaceModelResources&) = delete;
+
+    ProSurfaceTessellationInput tessellationInput = nullptr;
+    ProIntfData* interfaceData = nullptr;
+    IntfEdgeIndex edgeIndex;
+    IntfSurfaceMap surfaceMap;
+};
+
+// Everything of the surface group between its flags and its animation.
+void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const std::set<int>& surfaceIds,
+                         const std::vector<ProSurface>& surfaces, ProMdl model, const ComponentPath& fullPath)
+{
+    client.sceneInterface()->setFlags(GroupFlags::kModelGeometry);
+    const bool withNurbs = plugin.pluginSettings.includeNURBS;
+    const std::string ownName = modelOwnName(model);
+
+    SurfaceModelResources resources;
+    resources.tessellationInput =
+        makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality));
+
+    // The model's own appearance and texture, the material reader's fallbacks.
+    ProModelitem modelItem = {};
+    ProMdlToModelitem(model, &modelItem);
+    ProSurfaceAppearanceProps modelAppearance = {};
+    const bool hasModelAppearance = ProSurfaceAppearancepropsGet(&modelItem, &modelAppearance) == PRO_TK_NO_ERROR;
+    ProSurfaceTextureProps modelTexture = {};
+    const bool hasModelTexture = ProSurfaceTexturepropsGet(&modelItem, &modelTexture) == PRO_TK_NO_ERROR;
+
+    if (withNurbs) {
+        std::vector<ProSurfacedata*> unmatched;
+        buildIntfSurfaceMap(model, surfaceIds, surfaces, resources.interfaceData, resources.edgeIndex,
+                            resources.surfaceMap, unmatched);
+    }
+
+    MaterialGroupMap groups;
+    std::set<int> ownIds;
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        int id = 0;
+        const bool hasId = ProSurfaceIdGet(surfaces[i], &id) == PRO_TK_NO_ERROR;
+        ProGeomitem item = {};
+        ProSurfaceToGeomitem(model, surfaces[i], &item);
+        const MaterialRecord record =
+            materialFromAppearance(plugin, &item, fullPath, hasModelAppearance ? &modelAppearance : nullptr,
+                                   hasModelTexture ? &modelTexture : nullptr);
+        groups[record].push_back(static_cast<int>(i));
+        if (hasId) {
+            ownIds.insert(id);
+        }
+    }
+
+    for (const auto& group : groups) {
+        if (withNurbs) {
+            client.beginGroup(ownName);
+            client.sceneInterface()->setFlags(GroupFlags::kNurbsMaterial);
+        }
+        plugin.meshBuffers.clear();
+        int32_t vertexOffset = 0;
+        for (int index : group.second) {
+            tessellateSurface(plugin, surfaces[static_cast<std::size_t>(index)], group.first, model, ownName.c_str(),
+                              resources.interfaceData, resources.edgeIndex, ownIds, resources.tessellationInput,
+                              vertexOffset, resources.surfaceMap);
+        }
+        if (!plugin.meshBuffers.vertices.empty() && !plugin.meshBuffers.triangles.empty()) {
+            writeTriangleObject(plugin, ownName.c_str(), group.first);
+        }
+        if (withNurbs) {
+            client.endGroup();
+        }
+    }
+}
+
+// Empties the mesh and trim buffers when the model is done, however it ends.
+class ModelBuffersReset {
+public:
+    explicit ModelBuffersReset(CreoPlugin& plugin) : plugin_(plugin) {}
+    ~ModelBuffersReset()
+    {
+        plugin_.meshBuffers.clear();
+        plugin_.trimBuffers.clear();
+    }
+    ModelBuffersReset(const ModelBuffersReset&) = delete;
+    ModelBuffersReset& operator=(const ModelBuffersReset&) = delete;
+
+private:
+    CreoPlugin& plugin_;
+};
+
+}  // namespace
+
+std::string modelOwnName(ProMdl model)
+{
+    ProName wide = {};
+    if (ProMdlNameGet(model, wide) != PRO_TK_NO_ERROR) {
+        return std::string();
+    }
+    wide[PRO_NAME_SIZE - 1] = L'\0';
+    // Up to four bytes per character: the whole name always fits.
+    char narrow[4 * PRO_NAME_SIZE];
+    hostWideToNarrow(narrow, wide, static_cast<int>(sizeof narrow));
+    return narrow;
+}
+
+ProError acceptSurface(ProSurface surface, ProAppData data)
+{
+    ProError answer = PRO_TK_CONTINUE;
+    guardHostEntry("the surface filter", [&] {
+        answer = surfaceAccepted(surface, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
+    });
+    return answer;
+}
+
+ProError collectSurface(ProSurface surface, ProError, ProAppData data)
+{
+    guardHostEntry("the surface visit", [&] {
+        GeometryVisitData& collected = visitData(data);
+        collected.surfaces.push_back(surface);
+        int id = 0;
+        if (ProSurfaceIdGet(surface, &id) == PRO_TK_NO_ERROR) {
+            collected.surfaceIds.insert(id);
+        }
+    });
+    return PRO_TK_NO_ERROR;
+}
+
+ProError acceptQuilt(ProQuilt quilt, ProAppData data)
+{
+    ProError answer = PRO_TK_CONTINUE;
+    guardHostEntry("the quilt filter", [&] {
+        answer = quiltAccepted(quilt, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
+    });
+    return answer;
+}
+
+ProError visitQuiltSurfaces(ProQuilt quilt, ProError, ProAppData data)
+{
+    guardHostEntry("the quilt visit", [&] { ProQuiltSurfaceVisit(quilt, collectSurface, acceptSurface, data); });
+    return PRO_TK_NO_ERROR;
+}
+
+ProError visitFacetSet(ProFacetSet facetSet, ProError, ProAppData data)
+{
+    guardHostEntry("the facet set visit",
+                   [&] { ProFacetsetFacetVisit(facetSet, collectFacet, acceptEveryFacet, data); });
+    return PRO_TK_NO_ERROR;
+}
+
+ProError collectFacet(ProFacet facet, ProError, ProAppData data)
+{
+    guardHostEntry("the facet visit", [&] { visitData(data).facets.push_back(facet); });
+    return PRO_TK_NO_ERROR;
+}
+
+void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vector<ProSurface> surfaces, ProMdl model,
+                        const ComponentPath& fullPath, const ComponentPath& levelPath, const std::string& name,
+                        const PlacementMatrix& placement, bool send)
+{
+    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
+    if (!client || !client->sceneInterface()) {
+        return;
+    }
+    client->beginGroup(name);
+    if (send) {
+        writeMaterialGroups(plugin, *client, surfaceIds, surfaces, model, fullPath);
+    }
+    plugin.writeAnimation(fullPath, levelPath, name.c_str());
+    client->sceneInterface()->transform(&placement.m[0][0]);
+    client->endGroup();
+}
+
+void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& fullPath,
+                         const ComponentPath& levelPath, const std::string& name,
+                         const PlacementMatrix& placement, bool send)
+{
+    ModelBuffersReset reset(plugin);
+    GeometryVisitData data;
+    data.model = model;
+    ProSolidSurfaceVisit(model, collectSurface, acceptSurface, &data);
+    ProSolidQuiltVisit(model, visitQuiltSurfaces, acceptQuilt, &data);
+    ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
+    if (!data.surfaces.empty()) {
+        exportSurfaceModel(plugin, data.surfaceIds, data.surfaces, model, fullPath, levelPath, name, placement, send);
+    }
+    if (!data.facets.empty()) {
+        exportFacetModel(plugin, data.facets, model, fullPath, levelPath, name, placement, send);
+    }
 }

@@ -107,44 +107,25 @@ TEST_F(AnimationDialogTest, BuildsItsComponentsInOrderAndCancelEndsTheRequest)
     ASSERT_NE(shown, nullptr);
     const sim::Dialog& dialog = *shown;
 
-    struct Expected {
-        const char* name;
-        const char* kind;
-        const char* parent;
-        int row, column;
-        std::string text, help;
-    };
-    const Expected expected[] = {
-        {"Zelvane_Animation_Label", "label", kDialog, 0, 0, messageText("zelvanePluginAnimationLabel"), ""},
-        {"Zelvane_Animation_Layout", "layout", kDialog, 1, 0, "", ""},
-        {kPanel, "inputpanel", "Zelvane_Animation_Layout", 0, 0, "", ""},
-        {"Zelvane_Animation_Browse", "pushbutton", "Zelvane_Animation_Layout", 0, 1, messageText("zelvanePluginBrowse"),
+    const std::vector<dialogtest::ExpectedComponent> expected = {
+        {"Zelvane_Animation_Label", "label", kDialog, 0, 0, 1, messageText("zelvanePluginAnimationLabel"), ""},
+        {"Zelvane_Animation_Layout", "layout", kDialog, 1, 0, 1, "", ""},
+        {kPanel, "inputpanel", "Zelvane_Animation_Layout", 0, 0, 1, "", ""},
+        {"Zelvane_Animation_Browse", "pushbutton", "Zelvane_Animation_Layout", 0, 1, 1, messageText("zelvanePluginBrowse"),
          ""},
-        {"Zelvane_OK_Separator", "separator", kDialog, 2, 0, "", ""},
-        {"Zelvane_Animation_OK_Layout", "layout", kDialog, 3, 0, "", ""},
-        {"Zelvane_Animation_Export", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 0, messageText("zelvanePluginOk"),
+        {"Zelvane_OK_Separator", "separator", kDialog, 2, 0, 1, "", ""},
+        {"Zelvane_Animation_OK_Layout", "layout", kDialog, 3, 0, 1, "", ""},
+        {"Zelvane_Animation_Export", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 0, 1, messageText("zelvanePluginOk"),
          messageText("zelvanePluginAnimationExportHelp")},
-        {"Zelvane_Animation_Cancel", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 1,
+        {"Zelvane_Animation_Cancel", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 1, 1,
          messageText("zelvanePluginCancel"), messageText("zelvanePluginCancel")},
     };
-    std::vector<std::string> names;
-    for (const Expected& e : expected) {
-        names.push_back(e.name);
-    }
-    ASSERT_EQ(dialog.componentNames(), names);
-    for (const Expected& e : expected) {
-        SCOPED_TRACE(e.name);
+    dialogtest::expectComponents(dialog, expected);
+    for (const dialogtest::ExpectedComponent& e : expected) {
         const sim::DialogComponent& c = *dialog.component(e.name);
-        EXPECT_EQ(c.kind, e.kind);
-        EXPECT_EQ(c.parent, e.parent);
-        EXPECT_EQ(c.grid.row, e.row);
-        EXPECT_EQ(c.grid.column, e.column);
-        EXPECT_EQ(c.grid.horzCells, 1);
-        EXPECT_EQ(c.grid.leftOffset, -1);
-        EXPECT_EQ(c.attribute("text"), e.text);
-        EXPECT_EQ(c.attribute("helptext"), e.help);
+        EXPECT_EQ(c.grid.leftOffset, -1) << e.name;
         if (c.kind == "pushbutton") {
-            EXPECT_NE(c.activateAction, nullptr);
+            EXPECT_NE(c.activateAction, nullptr) << e.name;
         }
     }
     for (const char* detached : {"Zelvane_Animation_Label", "Zelvane_Animation_OK_Layout"}) {

@@ -53,10 +53,22 @@ TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
 
     const scenereader::Scene scene = scenereader::parseFile(path);
     const std::vector<const scenereader::Node*> records = scene.root().findAll("animation");
-    // The shaft assembly's group; the moving parts' own model groups come
-    // with the geometry export. The housing, the second bolt and the parts
-    // that only turn with the shaft assembly never move: no record.
-    ASSERT_EQ(records.size(), 1u);
+    // The shaft assembly's group, the sliding gear's model group and the
+    // turning bolt's, each record right before its group's transform. The
+    // housing, the second bolt and the parts that only turn with the shaft
+    // assembly never move: no record.
+    ASSERT_EQ(records.size(), 3u);
+    std::vector<std::string> animated;
+    for (const scenereader::Node* group : scene.root().findAll("group")) {
+        if (group->count("animation") == 1) {
+            animated.push_back(group->name);
+            const scenereader::Param* placed = group->findParam("transform");
+            ASSERT_NE(placed, nullptr);
+            EXPECT_EQ(group->child("animation").seq + 1, placed->seq) << group->name;
+            EXPECT_EQ(group->child("animation").name, group->name);
+        }
+    }
+    EXPECT_EQ(animated, (std::vector<std::string>{"shaft_assembly", "gear", "bolt"}));
     const scenereader::Node& shaft = *scene.findGroup("shaft_assembly");
     ASSERT_EQ(shaft.count("animation"), 1u);
     const scenereader::Node& record = shaft.child("animation");

@@ -24,13 +24,20 @@ std::unique_ptr<sim::CreoHost> startSample(const std::string& script)
 }
 
 // The gearbox's group tree: the shaft assembly, turned a quarter about z and
-// moved, is the only sub-assembly; the suppressed cover, the hidden oil plug
-// and the drawing leave no trace.
-void expectGearboxTree(const scenereader::Scene& scene)
+// moved, is the only sub-assembly; every part is a model group with a
+// material group inside, and the assembly's own facets come last; the
+// suppressed cover, the hidden oil plug and the drawing leave no trace.
+const char* const kGearboxTree =
+    "housing[400]{housing[10400]} "
+    "shaft_assembly[8000]{shaft[400]{shaft[10400]} gear[400]{gear[10400]} bearing[400]{bearing[10400]} "
+    "bearing[400]{bearing[10400]}} "
+    "bolt[400]{bolt[10400]} bolt[400]{bolt[10400]} gearbox[400]";
+
+void expectGearboxTree(const scenereader::Scene& scene, const std::string& tree = kGearboxTree)
 {
     const scenereader::Node* gearbox = scene.findGroup("gearbox");
     ASSERT_NE(gearbox, nullptr);
-    EXPECT_EQ(groupTree(*gearbox), "shaft_assembly[8000]");
+    EXPECT_EQ(groupTree(*gearbox), tree);
     expectMatrix(transformOf(*scene.findGroup("shaft_assembly")), turnZ(40, 0, 25));
 }
 
@@ -58,11 +65,15 @@ TEST_F(AssemblySampleLiveTest, RenderThenUpdateAfterAChangedPartSendTheSameTree)
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Update"), 0);
     std::vector<std::string> saved = savedScenes();
     ASSERT_EQ(saved.size(), 2u);
-    for (const std::string& file : saved) {
-        SCOPED_TRACE(file);
-        const scenereader::Scene scene = scenereader::parseFile(file);
+    // The Update resends the changed bolts' geometry alone; the other model
+    // groups come without it, and the assembly's own geometry always.
+    const std::string updated = "housing shaft_assembly[8000]{shaft gear bearing bearing} "
+                                "bolt[400]{bolt[10400]} bolt[400]{bolt[10400]} gearbox[400]";
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(saved[i]);
+        const scenereader::Scene scene = scenereader::parseFile(saved[i]);
         EXPECT_EQ(scene.findGroup("gearbox")->flags(), 0x8000u);  // the top group's live flag
-        expectGearboxTree(scene);
+        expectGearboxTree(scene, i == 0 ? kGearboxTree : updated);
     }
     // The Update found the model set and kept the cache: its stamps replaced
     // the Render's, which went back to the host.
@@ -83,10 +94,11 @@ TEST_F(AssemblySampleLiveTest, AnUpdateWhoseStampComparisonRaisesKeepsTheCachedS
     std::vector<std::string> saved = savedScenes();
     ASSERT_EQ(saved.size(), 2u);
     // Every component's visit stopped at its change test: the Update's scene
-    // holds the top group alone, still well formed.
+    // holds the top group with the assembly's own geometry alone, still well
+    // formed.
     const scenereader::Scene scene = scenereader::parseFile(saved[1]);
     ASSERT_NE(scene.findGroup("gearbox"), nullptr);
-    EXPECT_EQ(groupTree(*scene.findGroup("gearbox")), "");
+    EXPECT_EQ(groupTree(*scene.findGroup("gearbox")), "gearbox[400]");
     // The stamps read for the comparison went back; the cache kept the Render's.
     EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{{"verstamp", 9}}));
     host->terminate();

@@ -75,4 +75,35 @@ inline std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// One component the dialog must have: where it stands and what it says.
+struct ExpectedComponent {
+    const char* name;
+    const char* kind;
+    const char* parent;
+    int row, column, cells;
+    std::string text, help;
+};
+
+// The dialog holds exactly these components, in this order of creation,
+// each of its kind, parent, grid place and width, text and help text.
+inline void expectComponents(const sim::Dialog& dialog, const std::vector<ExpectedComponent>& expected)
+{
+    std::vector<std::string> names;
+    for (const ExpectedComponent& e : expected) {
+        names.push_back(e.name);
+    }
+    ASSERT_EQ(dialog.componentNames(), names);
+    for (const ExpectedComponent& e : expected) {
+        SCOPED_TRACE(e.name);
+        const sim::DialogComponent& c = *dialog.component(e.name);
+        EXPECT_EQ(c.kind, e.kind);
+        EXPECT_EQ(c.parent, e.parent);
+        EXPECT_EQ(c.grid.row, e.row);
+        EXPECT_EQ(c.grid.column, e.column);
+        EXPECT_EQ(c.grid.horzCells, e.cells);
+        EXPECT_EQ(c.attribute("text"), e.text);
+        EXPECT_EQ(c.attribute("helptext"), e.help);
+    }
+}
+
 }  // namespace dialogtest

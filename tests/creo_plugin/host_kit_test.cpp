@@ -127,7 +127,8 @@ TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode) {
     probe.host.loadModelText(kPart);
     probe.host.removeFunction("ProMdlCurrentGet");
     probe.host.removeFunction("ProSelect");
-    for (const char* newer : {"ProSurfaceAppearancepropsGet", "ProSurfaceTexturepropsGet", "ProTexturePathGet"}) {
+    for (const char* newer : {"ProSurfaceAppearancepropsGet", "ProSurfaceTexturepropsGet", "ProTexturePathGet",
+                              "ProQuiltIsBackupgeometry"}) {
         probe.host.removeFunction(newer);
     }
     ASSERT_EQ(probe.host.initialize(), 0);

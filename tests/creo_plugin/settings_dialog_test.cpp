@@ -103,17 +103,9 @@ TEST_F(SettingsDialogTest, BuildsEveryComponentInOrderWithItsPlaceAndTexts)
     steps().press("Zelvane_Cancel");
     const sim::Dialog& dialog = open();
 
-    struct Expected {
-        const char* name;
-        const char* kind;
-        const char* parent;
-        int row, column, cells;
-        std::string text;
-        std::string help;
-    };
     const std::string tess = messageText("zelvanePluginSettingsLabelTess");
     const std::string tessHelp = messageText("zelvanePluginSettingsTessHelp");
-    const Expected expected[] = {
+    const std::vector<dialogtest::ExpectedComponent> expected = {
         {"Zelvane_Tess_Level_Label", "label", kDialog, 0, 0, 1, tess, ""},
         {"stepbox", "spinbox", kDialog, 0, 1, 1, "", tessHelp},
         {"Zelvane_Tess_Level_Slider_Label", "label", kDialog, 1, 0, 1, tess, ""},
@@ -148,25 +140,14 @@ TEST_F(SettingsDialogTest, BuildsEveryComponentInOrderWithItsPlaceAndTexts)
         {"Zelvane_Cancel", "pushbutton", "Zelvane_OK_Layout", 0, 3, 1, messageText("zelvanePluginCancel"),
          messageText("zelvanePluginSettingsCancelHelp")},
     };
-    std::vector<std::string> names;
-    for (const Expected& e : expected) {
-        names.push_back(e.name);
-    }
-    ASSERT_EQ(dialog.componentNames(), names);
-    for (const Expected& e : expected) {
+    dialogtest::expectComponents(dialog, expected);
+    for (const dialogtest::ExpectedComponent& e : expected) {
         SCOPED_TRACE(e.name);
         const sim::DialogComponent& c = *dialog.component(e.name);
-        EXPECT_EQ(c.kind, e.kind);
-        EXPECT_EQ(c.parent, e.parent);
-        EXPECT_EQ(c.grid.row, e.row);
-        EXPECT_EQ(c.grid.column, e.column);
-        EXPECT_EQ(c.grid.horzCells, e.cells);
         EXPECT_EQ(c.grid.vertCells, 1);
         EXPECT_EQ(c.grid.attachLeft + c.grid.attachRight + c.grid.attachTop + c.grid.attachBottom, 4);
         EXPECT_EQ(c.grid.horzResize + c.grid.vertResize, 2);
         EXPECT_EQ(c.grid.topOffset + c.grid.bottomOffset + c.grid.leftOffset + c.grid.rightOffset, -4);
-        EXPECT_EQ(c.attribute("text"), e.text);
-        EXPECT_EQ(c.attribute("helptext"), e.help);
         if (c.kind == "label") {
             EXPECT_EQ(c.attribute("unattach_left"), "1");
         }

@@ -2,6 +2,7 @@
 // surface, per model and as its default, the texture file search, the object
 // toolkit's counted references seen through the plug-in's kit classes, and
 // the fixture reader's checks of the appearance elements.
+#include "fixture_error_cases.h"
 #include "in_process_host.h"
 #include "plugin_test_folder.h"
 
@@ -184,11 +185,7 @@ TEST_F(HostAppearancesTest, ObjectToolkitHandsOutOneCountedReferencePerObjectAnd
 TEST(HostAppearancesFixture, RefusesWhatTheHostCouldNotServe)
 {
     const std::string longText(260, 'x');
-    struct Case {
-        std::string xml;
-        const char* message;
-    };
-    const Case cases[] = {
+    std::vector<FixtureErrorCase> cases = {
         {"<creo_session>\n<model name='a'>\n<appearance rgb='1 0'/></model></creo_session>",
          "line 3: <appearance>: rgb needs 3 number(s)"},
         {"<creo_session>\n<model name='a'>\n<appearance rgb='1 0 2'/></model></creo_session>",
@@ -215,16 +212,7 @@ TEST(HostAppearancesFixture, RefusesWhatTheHostCouldNotServe)
         {"<creo_session>\n<texture_folder/></creo_session>", "line 2: <texture_folder>: needs path"},
         {"<creo_session>\n<textures/></creo_session>", "line 2: <textures>: unknown element"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.xml);
-        sim::Session session;
-        try {
-            session.parseFixture(c.xml);
-            ADD_FAILURE() << "read without an error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
+    expectFixtureErrors(cases);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The simulated host's assemblies: component models, placements composed
 // along a path from its owner, the user's picks and representation choices
 // from the script, version changes between commands, and the fixture's rules.
+#include "fixture_error_cases.h"
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -136,11 +137,7 @@ TEST(SimulatedHostAssemblies, AVersionChangeTakesEffectWhenItsCommandEnds) {
 }
 
 TEST(SimulatedHostAssemblies, RefusesAssembliesThatDoNotRead) {
-    struct Case {
-        const char* xml;
-        const char* message;
-    };
-    const Case cases[] = {
+    std::vector<FixtureErrorCase> cases = {
         {"<creo_session><model name='a' type='assembly'>\n<component id='1' model='b'/></model></creo_session>",
          "line 2: <component>: no model b"},
         {"<creo_session><model name='a' type='assembly'><component id='1' model='b'/></model>"
@@ -155,16 +152,7 @@ TEST(SimulatedHostAssemblies, RefusesAssembliesThatDoNotRead) {
         {"<creo_session><model name='a'>\n<component id='4' model='a' placement='1 0 0'/></model></creo_session>",
          "line 2: <component>: placement: a matrix needs 16 numbers"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.xml);
-        sim::Session session;
-        try {
-            session.parseFixture(c.xml);
-            ADD_FAILURE() << "read without an error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
+    expectFixtureErrors(cases);
 }
 
 }  // namespace
