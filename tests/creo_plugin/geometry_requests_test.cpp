@@ -172,7 +172,7 @@ TEST(GeometryRequests, TheSampleGearboxExportsItsPartsAsTheirShapes)
 TEST(GeometryRequests, TheSampleCrateCarriesItsTexture)
 {
     WorkFolder folder;
-    auto host = startSample(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/crate.xml");
+    auto host = startSample(nativePath(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/crate.xml"));
     const std::string path = folder / "crate.zvs";
     EXPECT_EQ(runExport(*host, path), kFinishedText);
     const scenereader::Scene scene = scenereader::parseFile(path);
@@ -187,7 +187,7 @@ TEST(GeometryRequests, TheSampleCrateCarriesItsTexture)
     EXPECT_EQ(shader.type, "tnx_advanced");
     const scenereader::Node& texture = shader.paramsNamed("diffuse").back()->value.shaderNode();
     EXPECT_EQ(texture.param("texture").asString(),
-              std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/textures/oak.png");
+              nativePath(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/textures/oak.png"));
     const std::vector<float> vertices = oak->child("geometry").param("vertices").floats();
     ASSERT_EQ(vertices.size(), 3u * 24);
     for (std::size_t i = 0; i < vertices.size(); i += 3) {
@@ -234,14 +234,20 @@ TEST_F(GeometryRenderTest, RenderPutsTheSameGroupsObjectsAndMaterialsIntoZelvane
         host->loadModel(fixture);
         host->script().models().chooseSimprep("FULL");
         ASSERT_EQ(host->initialize(), 0);
-        const std::size_t before = savedScenes().size();
+        const std::vector<std::string> before = savedScenes();
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-        const std::vector<std::string> saved = savedScenes();
-        ASSERT_EQ(saved.size(), before + 1);
+        // The new scene, whichever stand-in took it (process ids, which name
+        // the scenes, need not grow).
+        std::vector<std::string> saved = savedScenes();
+        ASSERT_EQ(saved.size(), before.size() + 1);
+        const auto isNew = [&before](const std::string& name) {
+            return std::find(before.begin(), before.end(), name) == before.end();
+        };
+        const std::string renderedScene = *std::find_if(saved.begin(), saved.end(), isNew);
         std::vector<std::string> rendered;
-        structure(scenereader::parseFile(saved.back()).root(), rendered);
+        structure(scenereader::parseFile(renderedScene).root(), rendered);
         // Only the top group differs: Render marks it as a sub-assembly.
         const std::string top = std::string("group ") + c.top;
         auto marked = std::find(rendered.begin(), rendered.end(), top + " flags 32768");
