@@ -86,7 +86,7 @@ private:
     }
 };
 
-#if defined(__GNUC__) && !defined(_WIN32)
+#if defined(__GNUC__)  // the Itanium C++ ABI, MinGW included
 // Under the Itanium C++ ABI a pointer to a virtual member holds 1 + the byte
 // offset of its vtable entry. The destructor takes two entries ahead of slot 1.
 template <typename F>
