@@ -1,6 +1,7 @@
 // The sample assembly exported with its mechanism animation
 // (sim/creo_host/samples/gearbox.fra, 100 frames): the shaft assembly turns
-// once about its axis, the gear on it slides, one bolt turns, the housing and
+// once about its axis (its group and its own geometry, the gear's key, each
+// carry the record), the gear on it slides, one bolt turns, the housing and
 // the other bolt never move. The user turns the prompt on in the settings
 // dialog; Export then asks for the frame file first.
 #include "assembly_test_support.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -21,6 +24,46 @@ size_t lineOf(const std::vector<std::string>& transcript, const std::string& sta
     const auto found = std::find_if(transcript.begin(), transcript.end(),
                                     [&](const std::string& line) { return line.rfind(start, 0) == 0; });
     return static_cast<size_t>(found - transcript.begin());
+}
+
+// The frame file's matrices of one component, frame by frame: the twelve
+// numbers of each record of that path, read as single-precision numbers into
+// the first three columns of rows 1 to 4.
+std::vector<Matrix> framesOf(const std::string& file, const std::string& record)
+{
+    std::vector<Matrix> frames;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(record, 0) != 0) continue;
+        std::istringstream numbers(line.substr(record.size()));
+        Matrix m{};
+        for (int i = 0; i < 12; ++i) {
+            float value = 0.0f;
+            numbers >> value;
+            m[4 * (i / 3) + i % 3] = value;
+        }
+        m[15] = 1.0;
+        EXPECT_TRUE(numbers) << line;
+        frames.push_back(m);
+    }
+    return frames;
+}
+
+// The scene file carries a matrix's numbers with six significant digits.
+void expectWritten(const Matrix& actual, const Matrix& expected)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5 * std::max(1.0, std::fabs(expected[i]))) << "element " << i;
+}
+
+// Frame i of a record's "matrices".
+Matrix frameOf(const scenereader::Node& record, size_t i)
+{
+    const std::vector<double> all = record.param("matrices").doubles();
+    Matrix m{};
+    std::copy(all.begin() + 16 * i, all.begin() + 16 * (i + 1), m.begin());
+    return m;
 }
 
 }  // namespace
@@ -53,22 +96,30 @@ TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
 
     const scenereader::Scene scene = scenereader::parseFile(path);
     const std::vector<const scenereader::Node*> records = scene.root().findAll("animation");
-    // The shaft assembly's group, the sliding gear's model group and the
-    // turning bolt's, each record right before its group's transform. The
-    // housing, the second bolt and the parts that only turn with the shaft
-    // assembly never move: no record.
-    ASSERT_EQ(records.size(), 3u);
+    // The shaft assembly's group, the sliding gear's model group, the shaft
+    // assembly's own model group beside its group, and the turning bolt's,
+    // each record right before its group's transform. The housing, the second
+    // bolt and the parts that only turn with the shaft assembly never move:
+    // no record.
+    ASSERT_EQ(records.size(), 4u);
     std::vector<std::string> animated;
+    std::vector<const scenereader::Node*> groups;
     for (const scenereader::Node* group : scene.root().findAll("group")) {
         if (group->count("animation") == 1) {
-            animated.push_back(group->name);
+            std::ostringstream named;
+            named << group->name << "[" << std::hex << group->flags().value_or(0) << "]";
+            animated.push_back(named.str());
+            groups.push_back(group);
             const scenereader::Param* placed = group->findParam("transform");
             ASSERT_NE(placed, nullptr);
             EXPECT_EQ(group->child("animation").seq + 1, placed->seq) << group->name;
             EXPECT_EQ(group->child("animation").name, group->name);
+            EXPECT_EQ(group->child("animation").type, "fbx_animation");
         }
     }
-    EXPECT_EQ(animated, (std::vector<std::string>{"shaft_assembly", "gear", "bolt"}));
+    EXPECT_EQ(animated, (std::vector<std::string>{"shaft_assembly[8000]", "gear[400]", "shaft_assembly[400]",
+                                                  "bolt[400]"}));
+    ASSERT_EQ(groups.size(), 4u);
     const scenereader::Node& shaft = *scene.findGroup("shaft_assembly");
     ASSERT_EQ(shaft.count("animation"), 1u);
     const scenereader::Node& record = shaft.child("animation");
@@ -89,12 +140,7 @@ TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
     // a quarter turn, frame 50 half a turn.
     const scenereader::Value& matrices = record.param("matrices");
     ASSERT_EQ(matrices.elementCount(), 100u);
-    const std::vector<double> all = matrices.doubles();
-    auto frame = [&](size_t i) {
-        Matrix m{};
-        std::copy(all.begin() + 16 * i, all.begin() + 16 * (i + 1), m.begin());
-        return m;
-    };
+    auto frame = [&](size_t i) { return frameOf(record, i); };
     EXPECT_EQ(frame(0), translation(0, 0, 0));
     EXPECT_EQ(frame(25), turnZ(0, 0, 0));
     EXPECT_EQ(frame(50), product(turnZ(0, 0, 0), turnZ(0, 0, 0)));
@@ -107,6 +153,55 @@ TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
     }
     // The frame file's own placement for frame 25: the group's turned a quarter more.
     expectMatrix(product(frame(25), turnZ(40, 0, 25)), product(turnZ(0, 0, 0), turnZ(40, 0, 25)));
+
+    // The shaft assembly's own geometry stands beside its group with the same
+    // placement and carries the same record.
+    const scenereader::Node& own = *groups[2];
+    expectMatrix(transformOf(own), turnZ(40, 0, 25));
+    EXPECT_EQ(own.child("animation").param("matrices").doubles(), matrices.doubles());
+    EXPECT_EQ(own.child("animation").param("timestamps").ints(), times.ints());
+
+    const std::string frames = kSamples + "gearbox.fra";
+    // The gear: keyed by its full path (12 22), placed by its one-level path
+    // (22): relative to its place in the shaft assembly it only slides along
+    // the shaft, to 5 above that place in frame 25.
+    const scenereader::Node& gear = *groups[1];
+    expectMatrix(transformOf(gear), translation(0, 0, 30));
+    const std::vector<Matrix> gearFrames = framesOf(frames, "Part: 2 (12 22)");
+    ASSERT_EQ(gearFrames.size(), 100u);
+    ASSERT_EQ(gear.child("animation").param("matrices").elementCount(), 100u);
+    double lowest = 1e9, highest = -1e9;
+    for (size_t i = 0; i < 100; ++i) {
+        const Matrix slide = frameOf(gear.child("animation"), i);
+        expectWritten(slide, translation(0, 0, gearFrames[i][14] - 30));
+        lowest = std::min(lowest, slide[14]);
+        highest = std::max(highest, slide[14]);
+    }
+    expectMatrix(frameOf(gear.child("animation"), 25), translation(0, 0, 5));
+    EXPECT_GT(highest - lowest, 5.0) << "the gear slides";
+
+    // The turning bolt is the first one (13 at -30 20 50); the second never moves.
+    const scenereader::Node& bolt = *groups[3];
+    const Matrix boltPlace = translation(-30, 20, 50);
+    expectMatrix(transformOf(bolt), boltPlace);
+    const std::vector<Matrix> boltFrames = framesOf(frames, "Part: 1 (13)");
+    ASSERT_EQ(boltFrames.size(), 100u);
+    const scenereader::Node& turning = bolt.child("animation");
+    ASSERT_EQ(turning.param("matrices").elementCount(), 100u);
+    for (size_t i = 0; i < 100; ++i) {
+        // Placed, every frame is the frame file's matrix of the bolt.
+        SCOPED_TRACE("bolt frame " + std::to_string(i));
+        expectWritten(product(frameOf(turning, i), boltPlace), boltFrames[i]);
+    }
+    // Frame 25: the bolt's placement turned about z by the frame file's
+    // angle, a quarter turn.
+    const Matrix file25 = boltFrames[25];
+    const double angle = std::atan2(file25[1], file25[0]);
+    EXPECT_NEAR(angle, std::acos(-1.0) / 2, 1e-6);
+    const Matrix turned = {std::cos(angle), std::sin(angle), 0, 0, -std::sin(angle), std::cos(angle), 0, 0,
+                           0, 0, 1, 0, 0, 0, 0, 1};
+    expectMatrix(frameOf(turning, 25), turned);
+    expectMatrix(product(frameOf(turning, 25), boltPlace), product(turned, boltPlace));
 
     host->terminate();
     EXPECT_TRUE(host->script().unused().empty());

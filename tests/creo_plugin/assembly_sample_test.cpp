@@ -24,13 +24,14 @@ std::unique_ptr<sim::CreoHost> startSample(const std::string& script)
 }
 
 // The gearbox's group tree: the shaft assembly, turned a quarter about z and
-// moved, is the only sub-assembly; every part is a model group with a
-// material group inside, and the assembly's own facets come last; the
-// suppressed cover, the hidden oil plug and the drawing leave no trace.
+// moved, is the only sub-assembly, its own facets (the gear's key) beside its
+// group; every part is a model group with a material group inside, and the
+// assembly's own facets come last; the suppressed cover, the hidden oil plug
+// and the drawing leave no trace.
 const char* const kGearboxTree =
     "housing[400]{housing[10400]} "
     "shaft_assembly[8000]{shaft[400]{shaft[10400]} gear[400]{gear[10400]} bearing[400]{bearing[10400]} "
-    "bearing[400]{bearing[10400]}} "
+    "bearing[400]{bearing[10400]}} shaft_assembly[400] "
     "bolt[400]{bolt[10400]} bolt[400]{bolt[10400]} gearbox[400]";
 
 void expectGearboxTree(const scenereader::Scene& scene, const std::string& tree = kGearboxTree)
@@ -66,8 +67,8 @@ TEST_F(AssemblySampleLiveTest, RenderThenUpdateAfterAChangedPartSendTheSameTree)
     std::vector<std::string> saved = savedScenes();
     ASSERT_EQ(saved.size(), 2u);
     // The Update resends the changed bolts' geometry alone; the other model
-    // groups come without it, and the assembly's own geometry always.
-    const std::string updated = "housing shaft_assembly[8000]{shaft gear bearing bearing} "
+    // groups come without it, and the top assembly's own geometry always.
+    const std::string updated = "housing shaft_assembly[8000]{shaft gear bearing bearing} shaft_assembly "
                                 "bolt[400]{bolt[10400]} bolt[400]{bolt[10400]} gearbox[400]";
     for (std::size_t i = 0; i < saved.size(); ++i) {
         SCOPED_TRACE(saved[i]);

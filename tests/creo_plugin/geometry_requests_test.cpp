@@ -119,8 +119,9 @@ TEST(GeometryRequests, TheSampleBracketExportsAsItsShapes)
     EXPECT_EQ(host->liveAllocations(), 0u);
 }
 
-// The main job: the sample assembly's parts come out as their shapes, each
-// in its own coordinates inside its placed group.
+// The main job: the sample assembly's parts and both assemblies' own facets
+// come out as their shapes, each in its own coordinates inside its placed
+// group.
 TEST(GeometryRequests, TheSampleGearboxExportsItsPartsAsTheirShapes)
 {
     WorkFolder folder;
@@ -143,6 +144,7 @@ TEST(GeometryRequests, TheSampleGearboxExportsItsPartsAsTheirShapes)
         {"gear", {{-20, -20, -5}}, {{20, 20, 5}}, {{20, 0, -5}}},
         {"bearing", {{-12, -12, -4}}, {{12, 12, 4}}, {{6, 0, 4}}},
         {"bolt", {{-7, -7, -20}}, {{7, 7, 5}}, {{0, 0, 5}}},
+        {"shaft_assembly", {{-1.5, 4, 22}}, {{1.5, 8, 38}}, {{1.5, 8, 38}}},
         {"gearbox", {{-20, -35.5, 15}}, {{20, -35.5, 35}}, {{20, -35.5, 35}}},
     };
     for (const Case& c : cases) {
