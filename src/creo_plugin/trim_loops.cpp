@@ -98,18 +98,6 @@ CurveEnds readEnds(ProCurvedata* curve)
     return ends;
 }
 
-// A host array of `count` elements of type T for a new curve; null when the
-// host gives none.
-template <typename T>
-T* newCurveArray(int count)
-{
-    ProArray array = nullptr;
-    if (ProArrayAlloc(count, static_cast<int>(sizeof(T)), 1, &array) != PRO_TK_NO_ERROR) {
-        return nullptr;
-    }
-    return static_cast<T*>(array);
-}
-
 void freeCurveArray(void* array)
 {
     if (array) {
@@ -118,35 +106,79 @@ void freeCurveArray(void* array)
     }
 }
 
-// ProBsplinedataInit on the record with arrays of our own; the record takes
-// them over on success, otherwise they go back here.
-bool initCurve(ProCurvedata* curve, int degree, double* knots, double* weights, Pro3dPnt* points, int knotCount,
-               int pointCount)
-{
-    if (ProBsplinedataInit(degree, knots, weights, points, knotCount, pointCount, curve) == PRO_TK_NO_ERROR) {
-        return true;
+// A curve record or a host array that goes back to the host when the scope
+// ends, unless it was taken.
+template <typename T, void (*Release)(T)>
+class Held {
+public:
+    explicit Held(T value = nullptr) : value_(value) {}
+    ~Held()
+    {
+        if (value_) {
+            Release(value_);
+        }
     }
-    freeCurveArray(knots);
-    freeCurveArray(weights);
-    freeCurveArray(points);
-    return false;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    T get() const { return value_; }
+    T take()
+    {
+        T value = value_;
+        value_ = nullptr;
+        return value;
+    }
+
+private:
+    T value_;
+};
+typedef Held<ProCurvedata*, releaseCurve> HeldCurve;
+typedef Held<void*, freeCurveArray> HeldArray;
+
+// A new host array of `count` elements of type T, or null.
+template <typename T>
+void* newCurveArray(int count)
+{
+    ProArray array = nullptr;
+    if (ProArrayAlloc(count, static_cast<int>(sizeof(T)), 1, &array) != PRO_TK_NO_ERROR) {
+        return nullptr;
+    }
+    return array;
+}
+
+// ProBsplinedataInit on the record with arrays of our own; the record takes
+// them over on success, otherwise they stay with their holders.
+bool initCurve(ProCurvedata* curve, int degree, HeldArray& knots, HeldArray& weights, HeldArray& points,
+               int knotCount, int pointCount)
+{
+    if (ProBsplinedataInit(degree, static_cast<double*>(knots.get()), static_cast<double*>(weights.get()),
+                           static_cast<Pro3dPnt*>(points.get()), knotCount, pointCount, curve) != PRO_TK_NO_ERROR) {
+        return false;
+    }
+    knots.take();
+    weights.take();
+    points.take();
+    return true;
+}
+
+// A new curve record, or null.
+ProCurvedata* newCurve()
+{
+    ProCurvedata* curve = nullptr;
+    return ProCurvedataAlloc(&curve) == PRO_TK_NO_ERROR ? curve : nullptr;
 }
 
 // A degree-1 segment from `from` to `to` (all three coordinates), or null.
 ProCurvedata* bridgeSegment(const double (&from)[3], const double (&to)[3])
 {
-    ProCurvedata* segment = nullptr;
-    if (ProCurvedataAlloc(&segment) != PRO_TK_NO_ERROR || !segment) {
+    HeldCurve segment(newCurve());
+    HeldArray knotArray(newCurveArray<double>(4));
+    HeldArray pointArray(newCurveArray<Pro3dPnt>(2));
+    HeldArray noWeights;
+    if (!segment.get() || !knotArray.get() || !pointArray.get()) {
         return nullptr;
     }
-    double* knots = newCurveArray<double>(4);
-    Pro3dPnt* points = newCurveArray<Pro3dPnt>(2);
-    if (!knots || !points) {
-        freeCurveArray(knots);
-        freeCurveArray(points);
-        releaseCurve(segment);
-        return nullptr;
-    }
+    double* knots = static_cast<double*>(knotArray.get());
+    Pro3dPnt* points = static_cast<Pro3dPnt*>(pointArray.get());
     knots[0] = 0.0;
     knots[1] = 0.0;
     knots[2] = 1.0;
@@ -155,11 +187,7 @@ ProCurvedata* bridgeSegment(const double (&from)[3], const double (&to)[3])
         points[0][c] = from[c];
         points[1][c] = to[c];
     }
-    if (!initCurve(segment, 1, knots, nullptr, points, 4, 2)) {
-        releaseCurve(segment);
-        return nullptr;
-    }
-    return segment;
+    return initCurve(segment.get(), 1, knotArray, noWeights, pointArray, 4, 2) ? segment.take() : nullptr;
 }
 
 // A chain's first or last control point, all three coordinates.
@@ -179,15 +207,8 @@ bool chainPoint(ProCurvedata* curve, bool last, double (&point)[3])
 // A new record holding the reversed copy of `curve`, or null.
 ProCurvedata* reversedCopy(ProCurvedata* curve)
 {
-    ProCurvedata* reversed = nullptr;
-    if (ProCurvedataAlloc(&reversed) != PRO_TK_NO_ERROR || !reversed) {
-        return nullptr;
-    }
-    if (!reverseBsplineCurve(curve, reversed)) {
-        releaseCurve(reversed);
-        return nullptr;
-    }
-    return reversed;
+    HeldCurve reversed(newCurve());
+    return reversed.get() && reverseBsplineCurve(curve, reversed.get()) ? reversed.take() : nullptr;
 }
 
 bool hasCurve(ProCurvedata* curve)
@@ -450,6 +471,7 @@ bool orientTrimLoop(CurveList& loop, int traversal)
     }
 
     CurveList reversed;
+    HeldCurves holdReversed(reversed);
     reversed.reserve(loop.size());
     for (ProCurvedata*& curve : loop) {
         ProCurvedata* copy = reversedCopy(curve);
@@ -472,15 +494,15 @@ bool reverseBsplineCurve(ProCurvedata* source, ProCurvedata* destination)
     }
     const int n = read.knotCount;
     const int m = read.pointCount;
-    double* knots = newCurveArray<double>(n);
-    double* weights = read.weights.data() ? newCurveArray<double>(m) : nullptr;
-    Pro3dPnt* points = newCurveArray<Pro3dPnt>(m);
-    if (!knots || !points || (read.weights.data() && !weights)) {
-        freeCurveArray(knots);
-        freeCurveArray(weights);
-        freeCurveArray(points);
+    HeldArray knotArray(newCurveArray<double>(n));
+    HeldArray weightArray(read.weights.data() ? newCurveArray<double>(m) : nullptr);
+    HeldArray pointArray(newCurveArray<Pro3dPnt>(m));
+    if (!knotArray.get() || !pointArray.get() || (read.weights.data() && !weightArray.get())) {
         return false;
     }
+    double* knots = static_cast<double*>(knotArray.get());
+    double* weights = static_cast<double*>(weightArray.get());
+    Pro3dPnt* points = static_cast<Pro3dPnt*>(pointArray.get());
     const double* k = read.knots.data();
     if (n > 0) {
         knots[0] = k[0];
@@ -496,7 +518,7 @@ bool reverseBsplineCurve(ProCurvedata* source, ProCurvedata* destination)
             points[i][c] = read.points.data()[m - 1 - i][c];
         }
     }
-    return initCurve(destination, read.degree, knots, weights, points, n, m);
+    return initCurve(destination, read.degree, knotArray, weightArray, pointArray, n, m);
 }
 
 void appendTrimLoop(TrimBuffers& buffers, CurveList& loop, int traversal)

@@ -272,3 +272,52 @@ TEST(NurbsSurfaces, BrokenPatchesAndCurvesLeaveOnlyWhatIsSound)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace geometrytest;
+using namespace nurbstest;
+
+// The contour and edge visit actions run behind the guard: a host function
+// raising inside them stops that action only, and every record still goes back.
+TEST(NurbsSurfaces, NoExceptionFromTheContourOrEdgeVisitReachesTheHost)
+{
+    for (const char* raising : {"ProContourTraversalGet", "ProContourEdgeVisit", "ProEdgeIdGet", "ProIntfDataEdgeGet",
+                                "ProEdgedataGet", "ProCurvedataTypeGet", "ProBsplinedataGet", "ProArrayAlloc"}) {
+        SCOPED_TRACE(raising);
+        GeometryExport run(partXml(kSquares));
+        run.host.state.throwingInCallbacks.insert(raising);
+        testing::internal::CaptureStderr();
+        const scenereader::Scene scene = run.run();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(nurbsObjects(scene).size(), 3u);  // each still with its patch; trims as far as they got
+        run.expectClean();
+    }
+}
+
+// When the host takes no new curve (no reversed copy, no bridge), the edges
+// that needed one are left out and the arrays still agree.
+TEST(NurbsSurfaces, CurvesTheHostRefusesAreLeftOut)
+{
+    GeometryExport run(readFile(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/holed_plate.xml"));
+    run.host.state.failures.insert({"ProBsplinedataInit", ""});
+    const scenereader::Scene scene = run.run();
+    std::size_t curves = 0, edges = 0;
+    for (const scenereader::Node* object : objects(exported(scene))) {
+        if (geometryOf(*object).type == "nurbs") {
+            for (const TrimLoop& loop : trimLoops(geometryOf(*object))) {
+                curves += loop.curves.size();
+            }
+        }
+    }
+    for (const auto& surface : sim::modelTopology(run.hostModel()).contours) {
+        for (const auto& contour : surface.second) {
+            edges += contour->edges.size();
+        }
+    }
+    EXPECT_GT(curves, 0u);
+    EXPECT_LT(curves, edges);
+    run.expectClean();
+}
+
+}  // namespace
