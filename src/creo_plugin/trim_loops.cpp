@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <map>
 
@@ -385,12 +386,12 @@ CurveList chainEdgeRun(CurveList& curves)
             } else {
                 for (std::size_t k = 0; k < chain.size(); ++k) {
                     if (endMeetsStart(chain[k], c)) {
-                        chain.insert(chain.begin() + static_cast<long>(k) + 1, c);
+                        chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(k) + 1, c);
                         inserted = true;
                         break;
                     }
                     if (endMeetsStart(c, chain[k])) {
-                        chain.insert(chain.begin() + static_cast<long>(k), c);
+                        chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(k), c);
                         inserted = true;
                         break;
                     }
