@@ -105,7 +105,7 @@ TEST(NurbsExport, TheHoledPlateSampleGoesOutAsTrimmedPatchesOnItsEdges)
     ASSERT_GT(chordHeight, 0.0);
 
     std::vector<const scenereader::Node*> nurbs;
-    for (const scenereader::Node* object : objects(exported(scene))) {
+    for (const scenereader::Node* object : exported(scene).findAll("object")) {
         if (geometryOf(*object).type == "nurbs") {
             nurbs.push_back(&geometryOf(*object));
         }

@@ -108,7 +108,7 @@ struct NurbsObject {
 std::vector<NurbsObject> nurbsObjects(const scenereader::Scene& scene)
 {
     std::vector<NurbsObject> found;
-    for (const scenereader::Node* object : objects(exported(scene))) {
+    for (const scenereader::Node* object : exported(scene).findAll("object")) {
         const scenereader::Node& geometry = geometryOf(*object);
         if (geometry.type != "nurbs") {
             continue;
@@ -165,7 +165,7 @@ TEST(NurbsSurfaces, WithoutNurbsOrWithAFailedConversionNoNurbsObjectIsWritten)
         const scenereader::Scene scene = run.run();
         EXPECT_TRUE(nurbsObjects(scene).empty());
         // The triangles are unaffected and the data still goes back.
-        EXPECT_EQ(objects(exported(scene)).size(), 1u);
+        EXPECT_EQ(exported(scene).findAll("object").size(), 1u);
         EXPECT_EQ(run.callCount("ProIntfDataFree"), 1);
         run.expectClean();
     }
@@ -251,7 +251,7 @@ TEST(NurbsSurfaces, BrokenPatchesAndCurvesLeaveOnlyWhatIsSound)
                                           "<interface_surface surface=\"2\" curves=\"line\"/>"));
     const scenereader::Scene scene = run.run();
     std::vector<const scenereader::Node*> nurbs;
-    for (const scenereader::Node* object : objects(exported(scene))) {
+    for (const scenereader::Node* object : exported(scene).findAll("object")) {
         if (geometryOf(*object).type == "nurbs") {
             nurbs.push_back(&geometryOf(*object));
         }
@@ -303,7 +303,7 @@ TEST(NurbsSurfaces, CurvesTheHostRefusesAreLeftOut)
     run.host.state.failures.insert({"ProBsplinedataInit", ""});
     const scenereader::Scene scene = run.run();
     std::size_t curves = 0, edges = 0;
-    for (const scenereader::Node* object : objects(exported(scene))) {
+    for (const scenereader::Node* object : exported(scene).findAll("object")) {
         if (geometryOf(*object).type == "nurbs") {
             for (const TrimLoop& loop : trimLoops(geometryOf(*object))) {
                 curves += loop.curves.size();
