@@ -15,6 +15,8 @@ constexpr int kMaxCurveDegree = 7;
 // Sides meet where their points lie this close (model units).
 constexpr double kMeetTolerance = 1e-6;
 constexpr int kSamples = 5;
+// The cells uses are sorted into by their middle point: larger than the tolerance.
+constexpr double kCellSize = 1e-3;
 
 double distance(const Point3& a, const Point3& b) {
     const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
@@ -258,12 +260,36 @@ InterfaceArea& modelTopology(Model& model) {
             if (hole.surfaceId == surface->id) addUse(addContour(-1), uvCircle(hole.u, hole.v, hole.radius, true));
     }
 
+    // Coinciding sides share their middle point (either way round): they are
+    // looked for among the uses whose middles lie in neighbouring cells.
+    std::map<std::array<long long, 3>, std::vector<std::size_t>> byMiddle;
+    auto cellOf = [](const Point3& p) {
+        std::array<long long, 3> cell{};
+        for (std::size_t c = 0; c < 3; ++c) cell[c] = static_cast<long long>(std::floor(p[c] / kCellSize));
+        return cell;
+    };
+    for (std::size_t i = 0; i < uses.size(); ++i)
+        if (!uses[i].degenerate) byMiddle[cellOf(uses[i].samples[kSamples / 2])].push_back(i);
+
     for (std::size_t i = 0; i < uses.size(); ++i) {
         Use& a = uses[i];
         if (a.edge != nullptr) continue;
-        for (std::size_t j = i + 1; j < uses.size() && !a.degenerate; ++j) {
+        std::vector<std::size_t> candidates;
+        if (!a.degenerate) {
+            const std::array<long long, 3> cell = cellOf(a.samples[kSamples / 2]);
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy)
+                    for (long long dz = -1; dz <= 1; ++dz) {
+                        auto found = byMiddle.find({{cell[0] + dx, cell[1] + dy, cell[2] + dz}});
+                        if (found == byMiddle.end()) continue;
+                        for (std::size_t j : found->second)
+                            if (j > i) candidates.push_back(j);
+                    }
+            std::sort(candidates.begin(), candidates.end());
+        }
+        for (std::size_t j : candidates) {
             Use& b = uses[j];
-            if (b.edge != nullptr || b.degenerate) continue;
+            if (b.edge != nullptr) continue;
             const bool forward = coincide(a, b, false);
             if (!forward && !coincide(a, b, true)) continue;
             a.edge = newEdge(area);
