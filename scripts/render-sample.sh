@@ -69,8 +69,9 @@ export ZELVANE_STANDIN_RUNDIR="$work/run"
 export ZELVANE_STANDIN_SCENES="$scenes"
 export ZELVANE_STANDIN_IDLE_SECONDS=60
 
+sample_answers render >"$work/answers.txt"
 (cd "$work" && "$build/sim/creo_host/creo_host" --plugin "$build/src/creo_plugin/libzelvane_creo_plugin.so" \
-  --app "$root" --model "$model" "${commands[@]}")
+  --app "$root" --model "$model" --script "$work/answers.txt" "${commands[@]}")
 echo
 
 received=("$scenes"/*.zvs)

@@ -3,6 +3,10 @@
 # a NAME is a file of that folder) and `sample_scene` to the name its scene
 # file takes ("sample" for the default). A relative FILE is taken from the
 # caller's folder `caller`. Exits when the fixture does not exist.
+#
+# sample_answers KIND prints the user-script lines that come with the fixture
+# for the export or render script: FIXTURE_KIND.txt beside FIXTURE.xml
+# (gearbox_export.txt: the representation to choose), or nothing.
 sample_fixture() {
   local choice="${1:-}"
   if [ -z "$choice" ]; then
@@ -20,4 +24,9 @@ sample_fixture() {
     exit 2
   fi
   sample_scene="$(basename "$model" .xml)"
+}
+
+sample_answers() {
+  local answers="${model%.xml}_$1.txt"
+  if [ -f "$answers" ]; then cat "$answers"; fi
 }

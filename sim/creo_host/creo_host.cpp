@@ -113,7 +113,21 @@ int CreoHost::runCommand(const std::string& name) {
     int result = -1;
     runPluginCallback(*state_, "the action of " + name, [&] { result = command->action(command->id, nullptr); });
     state_->note("run " + name + ": " + std::to_string(result));
+    applyModelChanges(name);
     return result;
+}
+
+// What the user script changes in the models once the command has ended.
+void CreoHost::applyModelChanges(const std::string& command) {
+    for (const ModelChange& change : state_->script.models().takeChangesAfter(command)) {
+        Model* model = state_->session.find(change.model);
+        if (model == nullptr) {
+            state_->error("script: after " + command + ": no model " + change.model);
+            continue;
+        }
+        state_->session.setVerstamp(*model, change.verstamp);
+        state_->note("model " + change.model + " changed: version " + change.verstamp);
+    }
 }
 
 const std::vector<std::unique_ptr<Command>>& CreoHost::commands() const { return state_->commands; }

@@ -84,10 +84,13 @@ public:
     std::map<std::string, std::size_t> liveAllocationsByKind() const;
 
     // Faults a test switches on. failFunction: the host function fails for
-    // every subject (""), or for one: a model name for model functions,
-    // "model:id" for feature and layer-item functions. throwInsideCallbacks:
-    // the host function raises an exception when the plug-in calls it from
-    // inside a visit's filter or action.
+    // every subject (""), or for one: a model name for model functions and
+    // for ProSimprepSelect, "model:id" for feature, layer-item and component
+    // functions (ProAsmcomppathTrfGet: the path's last component),
+    // "model:layer" for ProLayerDisplaystatusGet, "model:representation" for
+    // ProSimprepdataGet and the representation's name for the functions on
+    // its data. throwInsideCallbacks: the host function raises an exception
+    // when the plug-in calls it from inside a visit's filter or action.
     void failFunction(const std::string& name, const std::string& subject = std::string());
     void throwInsideCallbacks(const std::string& name);
 
@@ -96,6 +99,8 @@ public:
     const std::string& applicationFolder() const { return applicationFolder_; }
 
 private:
+    void applyModelChanges(const std::string& command);
+
     std::unique_ptr<HostState> state_;
     void* library_ = nullptr;
     std::string applicationFolder_;

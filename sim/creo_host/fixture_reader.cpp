@@ -4,6 +4,8 @@
 
 #include <tinyxml2.h>
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -122,8 +124,13 @@ Model* FixtureBuild::findModel(const std::string& name) const {
     return nullptr;
 }
 
+std::string FixtureBuild::resolvePath(const std::string& path) const {
+    return folder_.empty() || platform::isAbsolutePath(path) ? path : platform::joinPath(folder_, path);
+}
+
 void FixtureBuild::runChecks() {
     for (auto& check : checks_) check();
+    for (auto& check : lastChecks_) check.second();
 }
 
 void FixtureReaders::addModelElement(const std::string& element, ModelElementReader reader) {
@@ -132,6 +139,15 @@ void FixtureReaders::addModelElement(const std::string& element, ModelElementRea
 
 void FixtureReaders::addModelAttribute(const std::string& attribute, ModelAttributeReader reader) {
     attributes_[attribute] = std::move(reader);
+}
+
+void FixtureReaders::addSessionElement(const std::string& element, SessionElementReader reader) {
+    sessionElements_[element] = std::move(reader);
+}
+
+const SessionElementReader* FixtureReaders::sessionElementReader(const std::string& element) const {
+    auto it = sessionElements_.find(element);
+    return it == sessionElements_.end() ? nullptr : &it->second;
 }
 
 const ModelElementReader* FixtureReaders::elementReader(const std::string& element) const {
@@ -178,7 +194,7 @@ void readModel(const FixtureElement& element, FixtureBuild& build) {
 
 }  // namespace
 
-void readFixture(const std::string& xml, Session& session) {
+void readFixture(const std::string& xml, Session& session, const std::string& folder) {
     tinyxml2::XMLDocument document;
     if (document.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS)
         failDocument(std::string("not well-formed: ") + (document.ErrorStr() ? document.ErrorStr() : "error"));
@@ -188,10 +204,15 @@ void readFixture(const std::string& xml, Session& session) {
     FixtureElement root(*rootElement);
     root.allowAttributes({"current", "mode"});
 
-    FixtureBuild build(session);
+    FixtureBuild build(session, folder);
     for (const FixtureElement& child : root.children()) {
-        if (child.name() != "model") child.fail("unknown element");
-        readModel(child, build);
+        if (child.name() == "model") {
+            readModel(child, build);
+            continue;
+        }
+        const SessionElementReader* reader = fixtureReaders().sessionElementReader(child.name());
+        if (reader == nullptr) child.fail("unknown element");
+        (*reader)(child, build);
     }
     build.runChecks();
 
@@ -203,6 +224,7 @@ void readFixture(const std::string& xml, Session& session) {
     }
     int mode = root.integer("mode", -1);
     session.replaceModels(std::move(build.models()), current, mode);
+    session.replaceAreas(std::move(build.sessionAreas()));
 }
 
 }  // namespace sim

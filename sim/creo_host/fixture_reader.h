@@ -13,6 +13,10 @@
 //   fixture_appearances.cpp     appearances and textures
 //   fixture_interface_data.cpp  interface data
 //
+// An area may also read elements of <creo_session> itself that hold what is
+// the whole session's (the host's default appearance, texture folders); they
+// may stand before, between or after the models.
+//
 // A reader that refers to something read later (another model, a layer)
 // leaves a check that runs once every model is read (FixtureBuild::afterwards).
 #pragma once
@@ -70,26 +74,39 @@ private:
 // What the readers fill while one fixture is read.
 class FixtureBuild {
 public:
-    explicit FixtureBuild(Session& session) : session_(session) {}
+    FixtureBuild(Session& session, const std::string& folder) : session_(session), folder_(folder) {}
 
     Session& session() { return session_; }
     // The models read so far, in fixture order.
     std::vector<std::unique_ptr<Model>>& models() { return models_; }
     Model* findModel(const std::string& name) const;
+    // The session-wide data read so far; the session takes it over when the
+    // whole fixture has been read.
+    AreaData& sessionAreas() { return sessionAreas_; }
+    // A path of the fixture: absolute as it stands, else from the fixture's folder.
+    std::string resolvePath(const std::string& path) const;
 
     // Runs `check` once every model is read; it throws to refuse the fixture.
     void afterwards(std::function<void()> check) { checks_.push_back(std::move(check)); }
+    // Runs `check` once after every `afterwards` check, however often it is
+    // asked for under `key` (a check of the whole session).
+    void lastly(const std::string& key, std::function<void()> check) { lastChecks_.emplace(key, std::move(check)); }
     void runChecks();
 
 private:
     Session& session_;
+    std::string folder_;
+    AreaData sessionAreas_;
     std::vector<std::unique_ptr<Model>> models_;
     std::vector<std::function<void()>> checks_;
+    std::map<std::string, std::function<void()>> lastChecks_;
 };
 
 // Reads one child element of a <model>, or one attribute of it.
 typedef std::function<void(const FixtureElement& element, Model& model, FixtureBuild& build)> ModelElementReader;
 typedef std::function<void(const FixtureElement& modelElement, Model& model, FixtureBuild& build)> ModelAttributeReader;
+// Reads one child element of <creo_session> other than <model>.
+typedef std::function<void(const FixtureElement& element, FixtureBuild& build)> SessionElementReader;
 
 class FixtureReaders {
 public:
@@ -98,10 +115,15 @@ public:
     // A further attribute of <model>, read after the basic ones.
     void addModelAttribute(const std::string& attribute, ModelAttributeReader reader);
 
+    // A reader for <element> inside <creo_session>.
+    void addSessionElement(const std::string& element, SessionElementReader reader);
+
     const ModelElementReader* elementReader(const std::string& element) const;
     const std::map<std::string, ModelAttributeReader>& attributeReaders() const { return attributes_; }
+    const SessionElementReader* sessionElementReader(const std::string& element) const;
 
 private:
+    std::map<std::string, SessionElementReader> sessionElements_;
     std::map<std::string, ModelElementReader> elements_;
     std::map<std::string, ModelAttributeReader> attributes_;
 };
@@ -115,7 +137,8 @@ void registerGeometryReaders(FixtureReaders& readers);
 void registerAppearanceReaders(FixtureReaders& readers);
 void registerInterfaceDataReaders(FixtureReaders& readers);
 
-// Reads a whole fixture text into the session (Session::parseFixture).
-void readFixture(const std::string& xml, Session& session);
+// Reads a whole fixture text into the session (Session::parseFixture);
+// relative paths in it start at `folder` (empty: the working folder).
+void readFixture(const std::string& xml, Session& session, const std::string& folder);
 
 }  // namespace sim

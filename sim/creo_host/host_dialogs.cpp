@@ -128,6 +128,18 @@ bool parseInt(const std::string& text, int& value) {
     return true;
 }
 
+// A user cannot move a spin box or a slider past the range the plug-in gave it.
+double withinRange(const DialogComponent& component, double value) {
+    double bound = 0.0;
+    if (parseDouble(component.attribute("min"), bound) && value < bound) value = bound;
+    if (parseDouble(component.attribute("max"), bound) && value > bound) value = bound;
+    return value;
+}
+
+int withinRange(const DialogComponent& component, int value) {
+    return static_cast<int>(withinRange(component, static_cast<double>(value)));
+}
+
 // One user step; false when the step cannot be taken (a host error says why).
 bool runStep(HostState& state, Dialog& dialog, const ScriptStep& step) {
     std::string where = step.line > 0 ? "script line " + std::to_string(step.line) + ": " : "script: ";
@@ -154,18 +166,39 @@ bool runStep(HostState& state, Dialog& dialog, const ScriptStep& step) {
         if (component->kind == "spinbox") {
             double v;
             if (!parseDouble(value, v)) return refuse("not a number");
-            component->attributes["double"] = formatDouble(v);
+            component->attributes["double"] = formatDouble(withinRange(*component, v));
         } else if (component->kind == "slider") {
             int v;
             if (!parseInt(value, v)) return refuse("not an integer");
-            component->attributes["integer"] = std::to_string(v);
+            component->attributes["integer"] = std::to_string(withinRange(*component, v));
         } else if (component->kind == "inputpanel") {
-            component->value = widen(value);
-            component->attributes["value"] = value;
+            // Typing stops at the panel's maximum length.
+            std::wstring text = widen(value);
+            int maxlen = 0;
+            if (parseInt(component->attribute("maxlen"), maxlen) && maxlen >= 0 &&
+                text.size() > static_cast<std::size_t>(maxlen)) {
+                text.resize(static_cast<std::size_t>(maxlen));
+                state.note("  the panel takes only " + std::to_string(maxlen) + " characters");
+            }
+            component->value = text;
+            component->attributes["value"] = narrow(text.c_str());
             return true;
         } else {
             return refuse("cannot be set");
         }
+        runAction(state, dialog, *component, component->updateAction, component->updateData);
+        return true;
+    }
+    if (step.action == "step") {
+        if (component->kind != "spinbox") return refuse("not a spin box");
+        const bool fast = value == "fast_up" || value == "fast_down";
+        const bool up = value == "up" || value == "fast_up";
+        double increment = 0.0;
+        if (!parseDouble(component->attribute(fast ? "fastincrement" : "increment"), increment))
+            return refuse("the spin box has no increment");
+        double current = 0.0;
+        if (!parseDouble(component->attribute("double"), current)) current = 0.0;
+        component->attributes["double"] = formatDouble(withinRange(*component, up ? current + increment : current - increment));
         runAction(state, dialog, *component, component->updateAction, component->updateData);
         return true;
     }
@@ -174,7 +207,7 @@ bool runStep(HostState& state, Dialog& dialog, const ScriptStep& step) {
         for (std::size_t i = 0; i < step.values.size(); ++i) {
             int v;
             if (!parseInt(step.values[i], v)) return refuse("not an integer");
-            component->attributes["integer"] = std::to_string(v);
+            component->attributes["integer"] = std::to_string(withinRange(*component, v));
             if (component->tracking || i + 1 == step.values.size())
                 runAction(state, dialog, *component, component->updateAction, component->updateData);
         }

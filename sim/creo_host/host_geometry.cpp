@@ -1,7 +1,6 @@
 // Host functions of the geometry area: the surface and quilt visits, the
 // geometry items of surfaces and quilts with their features and their
-// inactive and hidden states, the model as a model item, and the model's
-// outline; with them the tessellation (host_tessellation.cpp) and the facet
+// inactive and hidden states, and the model's outline; with them the tessellation (host_tessellation.cpp) and the facet
 // sets (host_facets.cpp). Served from the model's GeometryArea.
 #include <algorithm>
 #include <limits>
@@ -197,7 +196,8 @@ ProError geomitemIsInactive(ProAppId app, ProGeomitem* item, ProBoolean* inactiv
     return PRO_TK_NO_ERROR;
 }
 
-// Quilts and features can be hidden; surfaces and models never are.
+// Quilts and features can be hidden; surfaces and models (whose items carry
+// the model's type, host_appearances.cpp) never are.
 ProError modelitemIsHidden(ProAppId app, ProModelitem* item, ProBoolean* hidden) {
     HostState* state = enterHost(app, "ProModelitemIsHidden");
     if (state == nullptr || item == nullptr || hidden == nullptr) return PRO_TK_GENERAL_ERROR;
@@ -213,19 +213,10 @@ ProError modelitemIsHidden(ProAppId app, ProModelitem* item, ProBoolean* hidden)
         GeometryItem found = geometryItem(*state, item, "ProModelitemIsHidden");
         if (found.model == nullptr) return PRO_TK_GENERAL_ERROR;
         isHidden = found.quilt != nullptr && found.quilt->hidden;
-    } else if (item->type != kItemTypeModel) {
+    } else if (item->type != PRO_MDL_ASSEMBLY && item->type != PRO_MDL_PART) {
         return PRO_TK_GENERAL_ERROR;
     }
     *hidden = isHidden ? PRO_B_TRUE : PRO_B_FALSE;
-    return PRO_TK_NO_ERROR;
-}
-
-ProError mdlToModelitem(ProAppId app, ProMdl handle, ProModelitem* item) {
-    HostState* state = nullptr;
-    Model* model = enterModel(app, "ProMdlToModelitem", handle, &state);
-    if (model == nullptr || item == nullptr || state->fails("ProMdlToModelitem", model->name))
-        return PRO_TK_GENERAL_ERROR;
-    *item = ProModelitem{handle, 0, kItemTypeModel};
     return PRO_TK_NO_ERROR;
 }
 
@@ -278,7 +269,6 @@ void registerGeometryFunctions(FunctionTable& table) {
     SIM_HOST_FUNCTION(table, ProGeomitemFeatureGet, geomitemFeatureGet);
     SIM_HOST_FUNCTION(table, ProGeomitemIsInactive, geomitemIsInactive);
     SIM_HOST_FUNCTION(table, ProModelitemIsHidden, modelitemIsHidden);
-    SIM_HOST_FUNCTION(table, ProMdlToModelitem, mdlToModelitem);
     SIM_HOST_FUNCTION(table, ProSolidOutlineGet, solidOutlineGet);
     registerTessellationFunctions(table);
     registerFacetFunctions(table);

@@ -1,4 +1,4 @@
-// Models, Creo's mode, units, version stamps, component paths and views,
+// Models, Creo's mode, units, version stamps and views,
 // served from the session's fixture.
 #include <cstring>
 
@@ -24,11 +24,6 @@ Model* enterModel(ProAppId app, const char* function, ProMdl handle, HostState**
 namespace {
 
 const char* const kVerstampKind = "verstamp";
-
-void copyMatrix(const Matrix16& source, ProMatrix target) {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) target[r][c] = source[static_cast<std::size_t>(4 * r + c)];
-}
 
 ProError mdlCurrentGet(ProAppId app, ProMdl* model) {
     HostState* state = enterHost(app, "ProMdlCurrentGet");
@@ -113,32 +108,6 @@ ProError verstampFree(ProAppId app, ProVerstamp stamp) {
     return PRO_TK_NO_ERROR;
 }
 
-ProError asmcomppathInit(ProAppId app, ProMdl owner, const int* ids, int count, ComponentPath* path) {
-    HostState* state = enterHost(app, "ProAsmcomppathInit");
-    if (state == nullptr || path == nullptr || count < 0 || count > PRO_COMPONENT_PATH_MAX_DEPTH ||
-        (count > 0 && ids == nullptr))
-        return PRO_TK_GENERAL_ERROR;
-    if (validModel(*state, owner, "ProAsmcomppathInit") == nullptr) return PRO_TK_GENERAL_ERROR;
-    ComponentPath result{};
-    result.owner = owner;
-    for (int i = 0; i < count; ++i) result.ids[i] = ids[i];
-    result.count = count;
-    *path = result;
-    return PRO_TK_NO_ERROR;
-}
-
-// The top model's own path places it with the identity; this host serves no
-// assembly components yet, so any longer path names nothing.
-ProError asmcomppathTrfGet(ProAppId app, const ComponentPath* path, ProBoolean, ProMatrix matrix) {
-    HostState* state = enterHost(app, "ProAsmcomppathTrfGet");
-    if (state == nullptr || path == nullptr || matrix == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (validModel(*state, path->owner, "ProAsmcomppathTrfGet") == nullptr || path->count != 0)
-        return PRO_TK_GENERAL_ERROR;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) matrix[r][c] = r == c ? 1.0 : 0.0;
-    return PRO_TK_NO_ERROR;
-}
-
 ProError viewMatrixGet(ProAppId app, ProMdl handle, ProView view, ProMatrix matrix) {
     HostState* state = nullptr;
     Model* model = enterModel(app, "ProViewMatrixGet", handle, &state);
@@ -192,6 +161,11 @@ ProError viewNameToView(ProAppId app, ProMdl handle, const wchar_t* name, ProVie
 
 }  // namespace
 
+void copyMatrix(const Matrix16& source, ProMatrix target) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) target[r][c] = source[static_cast<std::size_t>(4 * r + c)];
+}
+
 void registerModelFunctions(FunctionTable& table) {
     SIM_HOST_FUNCTION(table, ProMdlCurrentGet, mdlCurrentGet);
     SIM_HOST_FUNCTION(table, ProMdlNameGet, mdlNameGet);
@@ -202,8 +176,6 @@ void registerModelFunctions(FunctionTable& table) {
     SIM_HOST_FUNCTION(table, ProMdlVerstampGet, mdlVerstampGet);
     SIM_HOST_FUNCTION(table, ProVerstampEqual, verstampEqual);
     SIM_HOST_FUNCTION(table, ProVerstampFree, verstampFree);
-    SIM_HOST_FUNCTION(table, ProAsmcomppathInit, asmcomppathInit);
-    SIM_HOST_FUNCTION(table, ProAsmcomppathTrfGet, asmcomppathTrfGet);
 }
 
 void registerViewFunctions(FunctionTable& table) {

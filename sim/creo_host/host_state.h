@@ -38,20 +38,29 @@ private:
 };
 
 // Every host function runs under the host clock (host_clock.h): the table
-// holds HostEntry<signature>::call<function>, which times the call.
-template <typename Signature>
+// holds HostEntry<Site, signature>::call, which times a call of the function
+// given at that registration site (a named function or a lambda without
+// captures; its signature is checked against the toolkit's at compile time).
+template <typename Site, typename Signature>
 struct HostEntry;
-template <typename... Args>
-struct HostEntry<ProError (*)(ProAppId, Args...)> {
-    template <ProError (*function)(ProAppId, Args...)>
+template <typename Site, typename... Args>
+struct HostEntry<Site, ProError (*)(ProAppId, Args...)> {
+    static inline ProError (*target)(ProAppId, Args...) = nullptr;
     static ProError call(ProAppId app, Args... args) {
         HostClock::Inside inside;
-        return function(app, args...);
+        return target(app, args...);
     }
 };
 
-#define SIM_HOST_FUNCTION(table, name, function) \
-    (table).add(#name "_v", reinterpret_cast<ProHostFunction>(&sim::HostEntry<name##_v_fn>::call<function>))
+#define SIM_HOST_FUNCTION(table, name, function)                                        \
+    do {                                                                                \
+        struct Site;                                                                    \
+        using Entry = sim::HostEntry<Site, name##_v_fn>;                                \
+        Entry::target = (function);                                                     \
+        (table).add(#name "_v", reinterpret_cast<ProHostFunction>(&Entry::call));       \
+    } while (0)
+
+struct SelectionStore;  // host_assemblies.cpp
 
 struct HostState {
     static constexpr std::uint32_t kMagic = 0x43524f48;
@@ -69,6 +78,7 @@ struct HostState {
     std::vector<std::unique_ptr<Dialog>> dialogs;  // every dialog created, in order
     std::vector<Dialog*> activeDialogs;            // innermost last
     std::vector<FileDialogRequest> fileDialogs;
+    std::shared_ptr<SelectionStore> selections;  // what ProSelect handed out
 
     std::vector<std::string> calls;       // host functions called, in order
     std::vector<std::string> transcript;  // what a user would have seen and done
@@ -111,6 +121,9 @@ Model* enterModel(ProAppId app, const char* function, ProMdl handle, HostState**
 
 // The subject of a feature's or layer item's faults: "model:id".
 std::string featureSubject(const Model& model, int featureId);
+
+// A host matrix from a fixture's 16 numbers.
+void copyMatrix(const Matrix16& source, ProMatrix target);
 
 // Marks the host as inside a plug-in callback for the life of the object.
 class CallbackScope {

@@ -16,8 +16,9 @@ bool MessageFile::parse(const std::string& content, std::string& error) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
-        if (line.find_first_of(" \t") != std::string::npos) {
-            error = "line " + std::to_string(number) + ": a key holds no blanks";
+        // Blanks inside a key are part of it; at either end they would be invisible.
+        if (line.front() == ' ' || line.front() == '\t' || line.back() == ' ' || line.back() == '\t') {
+            error = "line " + std::to_string(number) + ": a key neither starts nor ends with a blank";
             return false;
         }
         std::string key = line;

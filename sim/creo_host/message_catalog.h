@@ -1,7 +1,8 @@
 // Message files as the simulated host reads them (the plug-in's
 // text/zelvane_plugin_msg.txt): UTF-8 text made of records
 //
-//   key          a line holding the key alone (no blanks)
+//   key          a line holding the key alone; blanks inside it belong to
+//                the key ("Zelvane Plugin Settings"), none at either end
 //   text         the next line, taken as it stands, is the key's text
 //
 // Blank lines and lines starting with '#' may stand between records.
@@ -16,7 +17,8 @@ namespace sim {
 class MessageFile {
 public:
     // False with a message naming the line when the file cannot be read or
-    // is malformed (a key with blanks, a key without text, a key twice).
+    // is malformed (a key with a blank at either end, a key without text, a
+    // key twice).
     bool load(const std::string& path, std::string& error);
     bool parse(const std::string& content, std::string& error);
 

@@ -2,12 +2,15 @@
 // (fixture_features.cpp reads them, host_features.cpp serves them).
 #pragma once
 
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace sim {
+
+struct Model;
 
 // Feature status codes of this host: 0 is the only status that is exported.
 enum : int { kFeatureActive = 0, kFeatureSuppressed = 1 };
@@ -29,6 +32,12 @@ struct Feature {
     int id = 0;
     int type = 0;                  // ProFeatureTypeGet; 1000 for a component
     int status = kFeatureActive;   // ProFeatureStatusGet
+
+    // A component feature (fixture_assemblies.cpp): its model (null: the host
+    // cannot give it) and its placement in the assembly that holds it.
+    bool component = false;
+    Model* componentModel = nullptr;
+    std::array<double, 16> placement{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 };
 
 struct Layer {

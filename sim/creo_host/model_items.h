@@ -1,7 +1,8 @@
 // The model item types of this host: the `type` of the ProModelitem records
-// (geometry items, model items, features) it hands out. A surface's item
-// holds its model and the surface's id, a quilt's its model and the quilt's
-// id, a model's (ProMdlToModelitem) the model and id 0.
+// (geometry items, features) it hands out. A surface's item holds its model
+// and the surface's id, a quilt's its model and the quilt's id. A model's
+// own item (ProMdlToModelitem, host_appearances.cpp) carries the model's
+// type, 1 or 2, which no other item type shares.
 #pragma once
 
 namespace sim {
@@ -9,8 +10,7 @@ namespace sim {
 enum : int {
     kItemTypeFeature = 3,  // as host_features.cpp gives feature records
     kItemTypeSurface = 5,
-    kItemTypeQuilt = 21,
-    kItemTypeModel = 40
+    kItemTypeQuilt = 21
 };
 
 }  // namespace sim

@@ -25,10 +25,11 @@ void Session::loadFixture(const std::string& path) {
     if (!file) throw std::runtime_error("fixture: cannot read " + path);
     std::ostringstream content;
     content << file.rdbuf();
-    parseFixture(content.str());
+    const std::size_t slash = path.find_last_of("/\\");
+    parseFixture(content.str(), slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash));
 }
 
-void Session::parseFixture(const std::string& xml) { readFixture(xml, *this); }
+void Session::parseFixture(const std::string& xml, const std::string& folder) { readFixture(xml, *this, folder); }
 
 void Session::replaceModels(std::vector<std::unique_ptr<Model>> models, Model* current, int mode) {
     for (auto& m : models_) retired_.push_back(std::move(m));

@@ -29,12 +29,33 @@ struct SavedView {
 };
 
 // What an area of the host (geometry, appearances, interface data, ...) keeps
-// for a model; each area derives its own and reaches it with Model::area<T>().
+// for a model or for the whole session; each area derives its own and reaches
+// it with area<T>() on the model (Model) or on the session (Session::areas).
 struct ModelArea {
     virtual ~ModelArea() = default;
 };
 
-struct Model {
+// The areas' data of one model or of the session, each created empty on first use.
+class AreaData {
+public:
+    template <typename T>
+    T& area() {
+        std::unique_ptr<ModelArea>& slot = areas_[std::type_index(typeid(T))];
+        if (!slot) slot.reset(new T());
+        return static_cast<T&>(*slot);
+    }
+    // The data of one area, or null when there is none.
+    template <typename T>
+    const T* findArea() const {
+        auto it = areas_.find(std::type_index(typeid(T)));
+        return it == areas_.end() ? nullptr : static_cast<const T*>(it->second.get());
+    }
+
+private:
+    std::map<std::type_index, std::unique_ptr<ModelArea>> areas_;
+};
+
+struct Model : AreaData {
     std::string name;  // UTF-8
     int type = PRO_MDL_PART;
     bool hasLengthUnit = false;
@@ -53,23 +74,6 @@ struct Model {
 
     Feature* feature(int id);
     Layer* layer(const std::string& layerName);
-
-    // The model's data of one area, created empty on first use.
-    template <typename T>
-    T& area() {
-        std::unique_ptr<ModelArea>& slot = areas_[std::type_index(typeid(T))];
-        if (!slot) slot.reset(new T());
-        return static_cast<T&>(*slot);
-    }
-    // The model's data of one area, or null when it has none.
-    template <typename T>
-    const T* findArea() const {
-        auto it = areas_.find(std::type_index(typeid(T)));
-        return it == areas_.end() ? nullptr : static_cast<const T*>(it->second.get());
-    }
-
-private:
-    std::map<std::type_index, std::unique_ptr<ModelArea>> areas_;
 };
 
 class Session {
@@ -78,9 +82,16 @@ public:
     // plug-in may still hold them) but are no longer served. Throws
     // std::runtime_error naming the problem and its line.
     void loadFixture(const std::string& path);
-    void parseFixture(const std::string& xml);
+    // folder: where the fixture's relative paths start (the fixture file's
+    // folder); empty: the working folder.
+    void parseFixture(const std::string& xml, const std::string& folder = std::string());
     // Used by the fixture reader: the models read, the current one and the mode (-1: by the model).
     void replaceModels(std::vector<std::unique_ptr<Model>> models, Model* current, int mode);
+    // Used by the fixture reader: what the areas read for the whole session.
+    void replaceAreas(AreaData areas) { areas_ = std::move(areas); }
+    // The areas' session-wide data (the host's default appearance, ...).
+    AreaData& areas() { return areas_; }
+    const AreaData& areas() const { return areas_; }
 
     Model* current() const { return current_; }
     void setCurrent(Model* model) { current_ = model; }
@@ -102,6 +113,7 @@ private:
     std::vector<std::unique_ptr<Model>> retired_;
     Model* current_ = nullptr;
     int mode_ = -1;
+    AreaData areas_;
 };
 
 inline Model* modelOf(ProMdl handle) { return reinterpret_cast<Model*>(handle); }

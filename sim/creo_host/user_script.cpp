@@ -25,6 +25,9 @@ DialogSteps& DialogSteps::set(const std::string& component, double value) {
     std::snprintf(text, sizeof text, "%.17g", value);
     return add("set", component, {text});
 }
+DialogSteps& DialogSteps::step(const std::string& spinbox, const std::string& direction) {
+    return add("step", spinbox, {direction});
+}
 DialogSteps& DialogSteps::drag(const std::string& slider, const std::vector<int>& values) {
     std::vector<std::string> texts;
     for (int v : values) texts.push_back(std::to_string(v));
@@ -68,6 +71,7 @@ std::string firstWord(const std::string& text, std::string& rest) {
 bool UserScript::parse(const std::string& text, std::string& error) {
     std::list<FileAnswer> save, open;
     std::list<DialogScript> dialogs;
+    ModelScript models;
     DialogScript* current = nullptr;
     std::istringstream lines(text);
     std::string raw;
@@ -94,8 +98,8 @@ bool UserScript::parse(const std::string& text, std::string& error) {
         } else if (word == "end") {
             if (current == nullptr) return fail("end without dialog");
             current = nullptr;
-        } else if (word == "press" || word == "set" || word == "drag" || word == "check" || word == "select" ||
-                   word == "close") {
+        } else if (word == "press" || word == "set" || word == "step" || word == "drag" || word == "check" ||
+                   word == "select" || word == "close") {
             if (current == nullptr) return fail(word + " outside a dialog block");
             ScriptStep step;
             step.action = word;
@@ -114,6 +118,9 @@ bool UserScript::parse(const std::string& text, std::string& error) {
                 } else {
                     if (value.empty()) return fail(word + " needs a value");
                     if (word == "check" && value != "on" && value != "off") return fail("check takes on or off");
+                    if (word == "step" && value != "up" && value != "down" && value != "fast_up" &&
+                        value != "fast_down")
+                        return fail("step takes up, down, fast_up or fast_down");
                     step.values.push_back(value);
                 }
             } else if (!rest.empty()) {
@@ -121,9 +128,13 @@ bool UserScript::parse(const std::string& text, std::string& error) {
             }
             current->steps.push_back(step);
         } else {
-            return fail("unknown statement '" + word + "'");
+            std::string message;
+            ModelScript::Parsed parsed = models.parse(word, rest, message);
+            if (parsed == ModelScript::Parsed::Error) return fail(message);
+            if (parsed == ModelScript::Parsed::NotMine) return fail("unknown statement '" + word + "'");
         }
     }
+    models_.append(models);
     save_.splice(save_.end(), save);
     open_.splice(open_.end(), open);
     dialogs_.splice(dialogs_.end(), dialogs);
@@ -165,6 +176,7 @@ std::vector<std::string> UserScript::unused() const {
     for (const auto& a : save_) result.push_back("file_save " + (a.kind == "path" ? a.path : a.kind));
     for (const auto& a : open_) result.push_back("file_open " + (a.kind == "path" ? a.path : a.kind));
     for (const auto& d : dialogs_) result.push_back("dialog " + d.dialog);
+    for (const auto& m : models_.unused()) result.push_back(m);
     return result;
 }
 

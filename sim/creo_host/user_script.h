@@ -9,7 +9,14 @@
 //   dialog NAME                          steps for the next activation of NAME
 //     press COMPONENT                    push a button (runs its action)
 //     set COMPONENT VALUE                spin box (number), slider (integer) or
-//                                        input panel (text); runs the update action
+//                                        input panel (text); runs the update action.
+//                                        Spin boxes and sliders stay within their
+//                                        minimum and maximum, typing stops at an
+//                                        input panel's maximum length
+//     step SPINBOX up|down|fast_up|fast_down
+//                                        press a spin box's arrows: its value moves
+//                                        by the increment (fast: the fast increment);
+//                                        runs the update action
 //     drag SLIDER V1 V2 ...              move a slider through values; the update
 //                                        action runs for each value when tracking is
 //                                        on, and once at the last value otherwise
@@ -17,6 +24,9 @@
 //     select COMPONENT NAME              select a radio group's button
 //     close                              close the dialog with its close control
 //   end                                  ends the steps of the current dialog
+//
+// and the statements on models (picks, representation choices, model changes
+// between commands) that user_script_models.h lists.
 //
 // File answers are used in order, per kind. Each activation of a dialog takes
 // the first unused "dialog" block of that name; an activation without one, or
@@ -28,10 +38,12 @@
 #include <string>
 #include <vector>
 
+#include "user_script_models.h"
+
 namespace sim {
 
 struct ScriptStep {
-    std::string action;  // press, set, drag, check, select, close
+    std::string action;  // press, set, step, drag, check, select, close
     std::string component;
     std::vector<std::string> values;
     int line = 0;        // script line, 0 when built in code
@@ -54,6 +66,7 @@ public:
     DialogSteps& press(const std::string& component);
     DialogSteps& set(const std::string& component, const std::string& value);
     DialogSteps& set(const std::string& component, double value);
+    DialogSteps& step(const std::string& spinbox, const std::string& direction);  // up, down, fast_up, fast_down
     DialogSteps& drag(const std::string& slider, const std::vector<int>& values);
     DialogSteps& check(const std::string& component, bool on);
     DialogSteps& select(const std::string& component, const std::string& name);
@@ -88,7 +101,11 @@ public:
     // What the user was given to do but never got to.
     std::vector<std::string> unused() const;
 
+    // Picks, representation choices and model changes.
+    ModelScript& models() { return models_; }
+
 private:
+    ModelScript models_;
     std::list<FileAnswer> save_, open_;
     std::list<DialogScript> dialogs_;
 };

@@ -1,9 +1,12 @@
 #include "live_scene.h"
 
 #include "loopback_socket.h"
+#include "scene_frames.h"
 #include "tnxScene_api_file.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <sys/socket.h>
@@ -14,21 +17,29 @@ namespace zelvane_sim {
 namespace {
 
 constexpr int kLinkTimeoutMs = 60000;
-
-// A stdio stream over the socket. Writes go through send() with
-// MSG_NOSIGNAL: a stand-in that goes away mid-scene must not raise SIGPIPE
-// in the process that hosts the live library.
-ssize_t streamWrite(void* cookie, const char* data, size_t length) {
-    int fd = *static_cast<int*>(cookie);
-    return sendAll(fd, data, length) ? static_cast<ssize_t>(length) : -1;
-}
-
-FILE* openSocketStream(int* fd) {
-    cookie_io_functions_t functions = {nullptr, streamWrite, nullptr, nullptr};
-    return fopencookie(fd, "w", functions);
-}
+// A peer that has taken nothing of a send for this long is given up.
+constexpr int kSendTimeoutMs = 10000;
 
 }  // namespace
+
+ssize_t LiveScene::streamWrite(void* cookie, const char* data, size_t length) {
+    return static_cast<LiveScene*>(cookie)->sendFrames(data, length) ? static_cast<ssize_t>(length) : -1;
+}
+
+// Writes go through send() with MSG_NOSIGNAL: a stand-in that goes away
+// mid-scene must not raise SIGPIPE in the process that hosts the live
+// library. After one failed send nothing more is tried, so a peer that stopped
+// reading costs one send timeout, not one per buffer.
+bool LiveScene::sendFrames(const char* data, size_t length) {
+    while (!sendFailed && length > 0) {
+        const uint32_t part = static_cast<uint32_t>(std::min<size_t>(length, kMaxFrameBytes));
+        const std::string header = frameHeader(part);
+        sendFailed = !sendAll(socket, header.data(), header.size()) || !sendAll(socket, data, part);
+        data += part;
+        length -= part;
+    }
+    return !sendFailed;
+}
 
 LiveScene::LiveScene() = default;
 
@@ -42,8 +53,11 @@ bool LiveScene::connectLive(const char* host, int port, int) {
     int fd = connectLoopback(host, port, kLinkTimeoutMs);
     if (fd < 0)
         return false;
+    setSendTimeout(fd, kSendTimeoutMs);
     socket = fd;
-    stream = openSocketStream(&socket);
+    sendFailed = false;
+    cookie_io_functions_t functions = {nullptr, &LiveScene::streamWrite, nullptr, nullptr};
+    stream = fopencookie(this, "w", functions);
     if (stream == nullptr) {
         closeSocket(socket);
         socket = -1;
@@ -68,11 +82,33 @@ bool LiveScene::disconnectLive() {
     bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
     std::fclose(stream);
     stream = nullptr;
-    // End our side, then wait for the instance to close its side: it does so
-    // once it has saved and read the scene.
-    shutdown(socket, SHUT_WR);
-    std::string answer;
-    ok = receiveAll(socket, answer, 64, kLinkTimeoutMs) && answer == "ok\n" && ok;
+    // The end frame tells the instance that the scene is whole; then wait
+    // until it has read and saved it. A link whose sends failed is not
+    // waited on: the scene did not arrive.
+    if (ok && !sendFailed) {
+        const std::string end = frameHeader(0);
+        ok = sendAll(socket, end.data(), end.size());
+    } else {
+        ok = false;
+    }
+    // The instance answers "whole" as soon as the end frame came, so a peer
+    // that has not taken the end of the scene within the send timeout is
+    // given up too; its verdict ("ok" once the scene read back and was kept)
+    // may take longer.
+    if (ok) {
+        shutdown(socket, SHUT_WR);
+        std::string answer;
+        auto untilLines = [&answer](long lines) {
+            return [&answer, lines](const char* data, size_t size) {
+                answer.append(data, size);
+                return std::count(answer.begin(), answer.end(), '\n') < lines && answer.size() < 64;
+            };
+        };
+        receiveChunks(socket, untilLines(1), kSendTimeoutMs);
+        if (answer.compare(0, 6, "whole\n") == 0 && answer.size() == 6)
+            receiveChunks(socket, untilLines(2), kLinkTimeoutMs);
+        ok = answer == "whole\nok\n";
+    }
     closeSocket(socket);
     socket = -1;
     return ok;

@@ -1,11 +1,14 @@
 // The stand-in's live scene: once connected to a running stand-in it writes
-// every statement with the scene-file writer onto the TCP stream; before that
-// (and after disconnecting) begins refuse and everything else does nothing.
+// every statement with the scene-file writer onto the TCP stream, in frames
+// (scene_frames.h); before that (and after disconnecting) begins refuse and
+// everything else does nothing. A peer that takes nothing of a send for 10
+// seconds, or goes away, fails the link, and disconnectLive says so.
 #pragma once
 
 #include "tnxScene_api.h"
 
 #include <cstdio>
+#include <sys/types.h>
 #include <memory>
 
 class tnxScene_api_file;
@@ -21,7 +24,9 @@ public:
 
     // host must be "localhost" or "127.0.0.1"; option is not used here.
     bool connectLive(const char* host, int port, int option) override;
-    // Ends the stream and waits until the instance has taken the scene.
+    // Ends the scene with the end frame and waits until the instance has read
+    // and saved it. False when a send failed, or the instance did not answer
+    // that it took the scene whole.
     bool disconnectLive() override;
     bool reservedOp4() override { return false; }
 
@@ -99,7 +104,11 @@ public:
     bool connected() const { return writer != nullptr; }
 
 private:
+    static ssize_t streamWrite(void* cookie, const char* data, size_t length);
+    bool sendFrames(const char* data, size_t length);
+
     int socket = -1;
+    bool sendFailed = false;
     FILE* stream = nullptr;  // writes to socket; owned
     std::unique_ptr<tnxScene_api_file> writer;
     unsigned id = 0;

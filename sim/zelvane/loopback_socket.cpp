@@ -101,15 +101,15 @@ bool sendAll(int fd, const void* data, size_t length) {
     return true;
 }
 
-bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs,
-                const volatile std::sig_atomic_t* stop) {
+ReceiveEnd receiveChunks(int fd, const std::function<bool(const char*, size_t)>& take, int idleTimeoutMs,
+                         const volatile std::sig_atomic_t* stop) {
     using Clock = std::chrono::steady_clock;
     const std::chrono::milliseconds idle(idleTimeoutMs);
     Clock::time_point deadline = Clock::now() + idle;
     char buffer[65536];
     while (stop == nullptr || !*stop) {
         if (Clock::now() >= deadline)
-            return false;
+            return ReceiveEnd::Failed;
         // Short waits, so that a stop request is seen soon.
         pollfd p = {fd, POLLIN, 0};
         if (poll(&p, 1, 200) <= 0)
@@ -118,15 +118,36 @@ bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs,
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return false;
+            return ReceiveEnd::Failed;
         if (n == 0)
-            return true;
-        if (data.size() + static_cast<size_t>(n) > maxBytes)
-            return false;
-        data.append(buffer, static_cast<size_t>(n));
+            return ReceiveEnd::PeerEnded;
+        if (!take(buffer, static_cast<size_t>(n)))
+            return ReceiveEnd::Taken;
         deadline = Clock::now() + idle;
     }
-    return false;
+    return ReceiveEnd::Failed;
+}
+
+bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs,
+                const volatile std::sig_atomic_t* stop) {
+    bool fits = true;
+    const ReceiveEnd end = receiveChunks(
+        fd,
+        [&](const char* bytes, size_t n) {
+            fits = data.size() + n <= maxBytes;
+            if (fits)
+                data.append(bytes, n);
+            return fits;
+        },
+        idleTimeoutMs, stop);
+    return end == ReceiveEnd::PeerEnded && fits;
+}
+
+bool setSendTimeout(int fd, int timeoutMs) {
+    timeval tv;
+    tv.tv_sec = timeoutMs / 1000;
+    tv.tv_usec = (timeoutMs % 1000) * 1000;
+    return setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv) == 0;
 }
 
 void closeSocket(int fd) {

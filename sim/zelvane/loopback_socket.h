@@ -2,7 +2,9 @@
 #pragma once
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zelvane_sim {
@@ -19,8 +21,24 @@ int connectLoopback(const char* host, int port, int timeoutMs);
 // boundPort receives the port actually bound.
 int listenLoopback(int port, int& boundPort);
 
-// Writes all bytes; false when the peer went away.
+// Writes all bytes; false when the peer went away, or took nothing for the
+// socket's send timeout.
 bool sendAll(int fd, const void* data, size_t length);
+
+// How long a send may wait for the peer to take anything: a send that moved
+// no byte in this time fails.
+bool setSendTimeout(int fd, int timeoutMs);
+
+enum class ReceiveEnd {
+    Taken,      // the taker wanted no more
+    PeerEnded,  // the peer ended its side
+    Failed,     // an error, idleTimeoutMs without data, or a stop request
+};
+
+// Hands every piece received to take until take returns false or the stream
+// ends; the same waits and stop request as receiveAll.
+ReceiveEnd receiveChunks(int fd, const std::function<bool(const char*, size_t)>& take, int idleTimeoutMs,
+                         const volatile std::sig_atomic_t* stop = nullptr);
 
 // Reads until the peer ends its side, up to maxBytes. False on error, an
 // oversized stream, idleTimeoutMs without any data, or once *stop (when given)

@@ -10,7 +10,7 @@ namespace zelvane_sim {
 
 // Folder in which running instances announce themselves, one file each.
 constexpr const char* kRunDirVariable = "ZELVANE_STANDIN_RUNDIR";
-// Folder into which every received scene is saved as a ".zvs" file.
+// Folder into which every whole scene received is saved as a ".zvs" file.
 constexpr const char* kScenesVariable = "ZELVANE_STANDIN_SCENES";
 // Major version the instance announces (default 9).
 constexpr const char* kVersionVariable = "ZELVANE_STANDIN_VERSION";

@@ -1,6 +1,7 @@
 #include "standin_server.h"
 
 #include "loopback_socket.h"
+#include "scene_frames.h"
 #include "scene_model_sets.h"
 #include "standin_config.h"
 
@@ -100,13 +101,32 @@ bool StandinServer::saveScene(const std::string& data, std::string& path) {
 }
 
 void StandinServer::serve(int connection, const volatile std::sig_atomic_t& stop) {
-    std::string data;
-    if (!receiveAll(connection, data, kMaxSceneBytes, kReceiveTimeoutMs, &stop)) {
-        std::fprintf(stderr, "zelvane_standin: live link broken off\n");
+    SceneFrameReader reader(kMaxSceneBytes);
+    receiveChunks(
+        connection,
+        [&reader](const char* data, size_t size) { return reader.feed(data, size) == SceneFrameReader::State::Reading; },
+        kReceiveTimeoutMs, &stop);
+    if (reader.state() != SceneFrameReader::State::Whole) {
+        // Broken off, or not a scene at all: nothing of it is kept.
+        std::fprintf(stderr, "zelvane_standin: scene broken off, discarded%s%s\n",
+                     reader.error().empty() ? "" : ": ", reader.error().c_str());
+        sendAll(connection, "error\n", 6);
         return;
     }
+    // Told at once, so the sender knows the scene was taken before it is
+    // read back and saved.
+    sendAll(connection, "whole\n", 6);
+    const std::string& data = reader.scene();
     if (data.empty()) {
         sendAll(connection, "ok\n", 3);  // a link that sent nothing: nothing to show
+        return;
+    }
+    // Only a scene that reads back is saved and shown.
+    std::vector<std::string> modelSets;
+    std::string error;
+    if (!sceneModelSets(data, modelSets, error)) {
+        std::fprintf(stderr, "zelvane_standin: unreadable scene discarded: %s\n", error.c_str());
+        sendAll(connection, "error\n", 6);
         return;
     }
     ++sceneCount;
@@ -120,18 +140,11 @@ void StandinServer::serve(int connection, const volatile std::sig_atomic_t& stop
             ok = false;
         }
     }
-    std::vector<std::string> modelSets;
-    std::string error;
-    if (sceneModelSets(data, modelSets, error)) {
-        for (const std::string& name : modelSets)
-            if (std::find(info.modelSets.begin(), info.modelSets.end(), name) == info.modelSets.end())
-                info.modelSets.push_back(name);
-        if (!announce())
-            ok = false;
-    } else {
-        std::fprintf(stderr, "zelvane_standin: unreadable scene: %s\n", error.c_str());
+    for (const std::string& name : modelSets)
+        if (std::find(info.modelSets.begin(), info.modelSets.end(), name) == info.modelSets.end())
+            info.modelSets.push_back(name);
+    if (!announce())
         ok = false;
-    }
     sendAll(connection, ok ? "ok\n" : "error\n", ok ? 3 : 6);
 }
 

@@ -1,6 +1,10 @@
 // The stand-in Zelvane instance: listens on 127.0.0.1, announces itself in
-// the run folder, takes live scenes one connection at a time, saves each as a
-// ".zvs" file, reads it back and remembers the model sets it shows.
+// the run folder, takes live scenes one connection at a time, and keeps only
+// a scene that arrived whole (its end frame came) and reads back: that one it
+// saves as a ".zvs" file and remembers the model sets it shows. A broken or
+// unreadable scene is logged as discarded and nothing of it is saved. It
+// answers "whole" when the end frame came, then "ok" or "error"; a broken
+// scene gets "error" alone.
 #pragma once
 
 #include "instance_announcement.h"

@@ -1,8 +1,174 @@
 #include "animation_dialog.h"
 
-// The dialog is not built yet: the request goes on with the animation table
-// as it stands.
-bool promptForMechanismAnimation(CreoPlugin&)
+#include "creo_plugin.h"
+#include "dialog_grid.h"
+#include "file_dialog_start.h"
+#include "frame_file.h"
+#include "host_entry_guard.h"
+#include "message_file.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "settings_file.h"
+#include "toolkit/pro_toolkit.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kDialog = "Zelvane_Animation";
+const char* const kLabel = "Zelvane_Animation_Label";
+const char* const kPanelLayout = "Zelvane_Animation_Layout";
+const char* const kPanel = "Zelvane_Animation_Inputpanel";
+const char* const kBrowseButton = "Zelvane_Animation_Browse";
+const char* const kButtonLayout = "Zelvane_Animation_OK_Layout";
+const char* const kExportButton = "Zelvane_Animation_Export";
+const char* const kCancelButton = "Zelvane_Animation_Cancel";
+
+constexpr int kPanelInputType = 1;
+constexpr int kPanelMaxLength = PRO_PATH_SIZE;
+constexpr size_t kPanelCopyField = 1024;  // the stored path shown in the panel, terminator included
+
+CreoPlugin& pluginOf(ProAppData data)
 {
-    return true;
+    return data ? *static_cast<CreoPlugin*>(data) : currentPlugin();
+}
+
+// The panel's text as the host hands it out, given back when this goes.
+class PanelText {
+public:
+    PanelText() = default;
+    ~PanelText()
+    {
+        if (text_ != nullptr) {
+            ProWstringFree(text_);
+        }
+    }
+    PanelText(const PanelText&) = delete;
+    PanelText& operator=(const PanelText&) = delete;
+
+    // A failed read counts as an empty panel.
+    std::wstring read()
+    {
+        if (ProUIInputpanelWidestringGet(kDialog, kPanel, &text_) != PRO_TK_NO_ERROR) {
+            text_ = nullptr;
+        }
+        return text_ != nullptr ? std::wstring(text_) : std::wstring();
+    }
+
+private:
+    wchar_t* text_ = nullptr;
+};
+
+void addButton(const char* layout, int column, const char* component, const char* textKey, const char* helpKey,
+               ProUIAction action, CreoPlugin* plugin)
+{
+    ProUIGridopts grid = gridAt(0, column);
+    ProUILayoutPushbuttonAdd(kDialog, layout, component, &grid);
+    ProUIPushbuttonTextSet(kDialog, component, messageText(textKey).c_str());
+    if (helpKey != nullptr) {
+        ProUIPushbuttonHelptextSet(kDialog, component, messageText(helpKey).c_str());
+    }
+    ProUIPushbuttonActivateActionSet(kDialog, component, action, plugin);
+}
+
+void buildDialog(CreoPlugin& plugin)
+{
+    ProUIGridopts grid = gridAt(0, 0);
+    ProUIDialogLabelAdd(kDialog, kLabel, &grid);
+    ProUILabelTextSet(kDialog, kLabel, messageText("zelvanePluginAnimationLabel").c_str());
+    ProUILabelUnattachLeft(kDialog, kLabel);
+    ProUILabelUnattachRight(kDialog, kLabel);
+
+    grid = gridAt(1, 0);
+    ProUIDialogLayoutAdd(kDialog, kPanelLayout, &grid);
+    grid = gridAt(0, 0);
+    ProUILayoutInputpanelAdd(kDialog, kPanelLayout, kPanel, &grid);
+    ProUIInputpanelInputtypeSet(kDialog, kPanel, kPanelInputType);
+    ProUIInputpanelMaxlenSet(kDialog, kPanel, kPanelMaxLength);
+    addButton(kPanelLayout, 1, kBrowseButton, "zelvanePluginBrowse", nullptr, onAnimationBrowse, &plugin);
+
+    grid = gridAt(2, 0);
+    ProUIDialogSeparatorAdd(kDialog, "Zelvane_OK_Separator", &grid);
+    grid = gridAt(3, 0);
+    ProUIDialogLayoutAdd(kDialog, kButtonLayout, &grid);
+    ProUILayoutUnattachLeft(kDialog, kButtonLayout);
+    ProUILayoutUnattachRight(kDialog, kButtonLayout);
+    addButton(kButtonLayout, 0, kExportButton, "zelvanePluginOk", "zelvanePluginAnimationExportHelp",
+              onAnimationExport, &plugin);
+    addButton(kButtonLayout, 1, kCancelButton, "zelvanePluginCancel", "zelvanePluginCancel", cancelAnimationDialog,
+              &plugin);
+}
+
+// Reads the frame file at the panel's path when it opens; an empty or
+// unopenable path reads nothing and leaves the table as it is.
+void readFrameFileAt(CreoPlugin& plugin, const std::wstring& path)
+{
+    if (path.empty()) {
+        return;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::openFile(platform::wideToUtf8(path), "r"),
+                                                          &std::fclose);
+    if (file) {
+        readFrameFile(plugin, file.get());
+    }
+}
+
+}  // namespace
+
+bool promptForMechanismAnimation(CreoPlugin& plugin)
+{
+    ProMdl model = nullptr;
+    if (ProMdlCurrentGet(&model) != PRO_TK_NO_ERROR) {
+        return false;
+    }
+    if (ProUIDialogCreate(kDialog, nullptr) != PRO_TK_NO_ERROR) {
+        return false;
+    }
+    buildDialog(plugin);
+    ProUIDialogDisableResizing(kDialog);
+    // A stored path longer than the panel's copy leaves the panel empty rather than cut.
+    const std::wstring& fraPath = plugin.pluginSettings.fraPath;
+    if (!fraPath.empty() && fraPath.size() < kPanelCopyField) {
+        ProUIInputpanelValueSet(kDialog, kPanel, fraPath.c_str());
+    }
+    int status = 0;
+    ProUIDialogActivate(kDialog, &status);
+    ProUIDialogDestroy(kDialog);
+    return status == 0;
+}
+
+void onAnimationBrowse(char*, char*, ProAppData)
+{
+    guardHostEntry("the animation dialog's Browse", [] {
+        const FileDialogStart start = fileDialogStartFor(currentPlugin().settings().fraPath);
+        ProPath chosen = {};
+        // Only a plain success is a choice; every other status counts as cancelled.
+        if (ProFileOpen(L"Locate .fra animation", L"*.fra", nullptr, nullptr, start.folder.c_str(),
+                        start.name.c_str(), chosen) != PRO_TK_NO_ERROR) {
+            return;
+        }
+        chosen[PRO_PATH_SIZE - 1] = L'\0';
+        ProUIInputpanelValueSet(kDialog, kPanel, chosen);
+        ProUIPushbuttonEnable(kDialog, kExportButton);
+    });
+}
+
+void onAnimationExport(char*, char*, ProAppData data)
+{
+    guardHostEntry("the animation dialog's Export", [data] {
+        CreoPlugin& plugin = pluginOf(data);
+        PanelText panel;
+        const std::wstring path = panel.read();
+        plugin.setFraPath(path.c_str());
+        readFrameFileAt(plugin, path);
+        saveSettings(plugin);
+        ProUIDialogExit(kDialog, 0);
+    });
+}
+
+void cancelAnimationDialog(char*, char*, ProAppData)
+{
+    guardHostEntry("the animation dialog's Cancel", [] { ProUIDialogExit(kDialog, -3); });
 }

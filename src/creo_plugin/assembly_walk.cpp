@@ -1,13 +1,306 @@
 #include "assembly_walk.h"
 
-// The components are not walked yet: every feature is skipped, so an assembly
-// sends its top model's own geometry alone.
-ProError acceptComponent(ProFeature*, ProAppData)
+#include "creo_plugin.h"
+#include "host_entry_guard.h"
+#include "model_geometry.h"
+#include "toolkit/pro_toolkit.h"
+
+#include "tnxScene_api.h"
+#include "tnxSceneapi_oo.h"
+
+#include <algorithm>
+
+namespace {
+
+// A narrow name needs at most four bytes for each wide character of the
+// host's name field, so the toolkit's conversion never has to cut it.
+constexpr int kNarrowNameBytes = 4 * PRO_NAME_SIZE;
+
+// The layers holding a layer item, as the host hands them out; given back
+// with ProArrayFree however the filter ends.
+class LayerArray {
+public:
+    LayerArray() = default;
+    ~LayerArray()
+    {
+        if (layers_) {
+            ProArray array = layers_;
+            try {
+                ProArrayFree(&array);
+            } catch (...) {
+            }
+        }
+    }
+    LayerArray(const LayerArray&) = delete;
+    LayerArray& operator=(const LayerArray&) = delete;
+
+    ProLayer** out() { return &layers_; }
+    ProLayer* data() const { return layers_; }
+
+private:
+    ProLayer* layers_ = nullptr;
+};
+
+// Conditions 4 and 5 of the filter: the feature's layer item has layer
+// status 1, and every layer that holds it shows its items (display status
+// -1 or 1). An item whose status the host cannot give, or that lies on no
+// layer, passes; so does a layer whose display status cannot be read.
+bool shownByLayers(const ProFeature& feature, const VisitContext& context)
 {
-    return PRO_TK_CONTINUE;
+    ProLayerItem item = {};
+    if (ProLayerItemInit(PRO_LAYER_ITEM_FEATURE, feature.id, context.levelModel, &item) != PRO_TK_NO_ERROR) {
+        return true;
+    }
+    int itemStatus = 1;
+    int queried = 1;
+    if (ProLayeritemStatusGet(&item, nullptr, &queried) == PRO_TK_NO_ERROR) {
+        itemStatus = queried;
+    }
+    bool displayed = true;
+    LayerArray layers;
+    if (ProLayeritemLayersGet(nullptr, &item, layers.out()) == PRO_TK_NO_ERROR && layers.data()) {
+        int count = 0;
+        if (ProArraySizeGet(layers.data(), &count) != PRO_TK_NO_ERROR) {
+            count = 0;
+        }
+        for (int i = 0; i < count; ++i) {
+            int display = 1;
+            if (ProLayerDisplaystatusGet(&layers.data()[i], &display) == PRO_TK_NO_ERROR && display != -1 &&
+                display != 1) {
+                displayed = false;
+            }
+        }
+    }
+    return itemStatus == 1 && displayed;
 }
 
-ProError visitComponent(ProFeature*, ProError, ProAppData)
+bool componentAccepted(const ProFeature& feature, const VisitContext& context)
 {
+    // A component path holds 25 ids: a component below the 25th level has no
+    // path and is left out with everything below it.
+    if (context.path.count < 0 || context.path.count >= PRO_COMPONENT_PATH_MAX_DEPTH) {
+        return false;
+    }
+    ProFeature record = feature;
+    int type = 0;
+    if (ProFeatureTypeGet(&record, &type) != PRO_TK_NO_ERROR || type != PRO_FEAT_COMPONENT) {
+        return false;
+    }
+    ProMdl model = nullptr;
+    if (ProAsmcompMdlGet(&record, &model) != PRO_TK_NO_ERROR) {
+        return false;
+    }
+    // Conditions 3 to 5 are all asked before the answer. A status the host
+    // cannot give keeps the component.
+    int status = PRO_FEAT_ACTIVE;
+    int queried = PRO_FEAT_ACTIVE;
+    if (ProFeatureStatusGet(&record, &queried) == PRO_TK_NO_ERROR) {
+        status = queried;
+    }
+    const bool shown = shownByLayers(record, context);
+    return status == PRO_FEAT_ACTIVE && shown;
+}
+
+// The path made of these values, as the host builds it; the values
+// themselves when the host does not.
+ComponentPath makePath(ProMdl owner, const int* ids, int count)
+{
+    ComponentPath path = {};
+    path.owner = owner;
+    std::copy(ids, ids + count, path.ids);
+    path.count = count;
+    ComponentPath built = {};
+    if (ProAsmcomppathInit(owner, ids, count, &built) == PRO_TK_NO_ERROR) {
+        path = built;
+    }
+    return path;
+}
+
+std::string modelName(ProMdl model)
+{
+    ProName wide = {};
+    if (ProMdlNameGet(model, wide) != PRO_TK_NO_ERROR) {
+        return std::string();
+    }
+    wide[PRO_NAME_SIZE - 1] = L'\0';
+    char narrow[kNarrowNameBytes];
+    hostWideToNarrow(narrow, wide, kNarrowNameBytes);
+    return narrow;
+}
+
+// Step 6: unchanged only when both the cached and the current stamp are
+// known and equal. The entry then holds the current stamp (none when it
+// cannot be read), and the stamp it held goes back to the host.
+bool changeTest(VerstampCache* cache, const ComponentPath& fullPath, ProMdl model)
+{
+    ProVerstamp read = nullptr;
+    VerstampHandle current(ProMdlVerstampGet(model, &read) == PRO_TK_NO_ERROR ? read : nullptr);
+    if (!cache) {
+        return true;
+    }
+    bool changed = true;
+    if (current.get() && cache->count(fullPath) != 0) {
+        const ProVerstamp stored = (*cache)[fullPath].get();
+        changed = !(stored && ProVerstampEqual(stored, current.get()) == 1);
+    }
+    (*cache)[fullPath] = std::move(current);
+    return changed;
+}
+
+// Step 7: inside a selected level, or named by one of a manual Update's
+// selections (same count and ids; owners are not compared).
+bool selectedState(const CreoPlugin& plugin, const VisitContext& context, const ComponentPath& fullPath)
+{
+    if (context.insideSelection) {
+        return true;
+    }
+    if (!plugin.isUpdating() || !plugin.isManualSelection() || !plugin.selection()) {
+        return false;
+    }
+    for (int i = 0; i < plugin.selectionCount(); ++i) {
+        ComponentPath picked = {};
+        if (ProSelectionAsmcomppathGet(plugin.selection()[i], &picked) == PRO_TK_NO_ERROR &&
+            picked.count == fullPath.count && std::equal(fullPath.ids, fullPath.ids + fullPath.count, picked.ids)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Step 8: the level's default, overridden by the representation's item for
+// the component: 1 inverts it, 3 excludes, anything else includes.
+bool includeDecision(const VisitContext& context, const ComponentPath& fullPath)
+{
+    const bool levelDefault = context.defaultAction == PRO_SIMPREP_ACTION_INCLUDE || context.includeByDefault;
+    if (!context.simprepItems) {
+        return levelDefault;
+    }
+    auto item = context.simprepItems->find(fullPath);
+    if (item == context.simprepItems->end()) {
+        return levelDefault;
+    }
+    switch (item->second.actionType) {
+    case PRO_SIMPREP_ACTION_REVERSE:
+        return !levelDefault;
+    case PRO_SIMPREP_ACTION_EXCLUDE:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Step 10, type 1: the sub-assembly's group (components, animation,
+// transform), then its own model's geometry beside the group. The group is
+// closed whatever happens inside it, so the scene keeps its nesting.
+void writeSubassembly(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const VisitContext& context,
+                      const ComponentVisit& visit)
+{
+    client.beginGroup(visit.name);
+    try {
+        client.sceneInterface()->setFlags(GroupFlags::kSubAssembly);
+        VisitContext child = subassemblyContext(context, visit);
+        ProSolidFeatVisit(visit.model, visitComponent, acceptComponent, &child);
+        plugin.writeAnimation(visit.fullPath, visit.levelPath, visit.name.c_str());
+        client.sceneInterface()->transform(&visit.placement.m[0][0]);
+    } catch (...) {
+        client.endGroup();
+        throw;
+    }
+    client.endGroup();
+    exportModelGeometry(plugin, visit.model, visit.fullPath, visit.levelPath, visit.name, visit.placement, visit.send);
+}
+
+void walkComponent(const ProFeature& feature, VisitContext& context)
+{
+    CreoPlugin& plugin = currentPlugin();
+    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
+    if (!client || !client->sceneInterface()) {
+        return;  // no request is writing
+    }
+    ComponentVisit visit;
+    if (!examineComponent(plugin, feature, context, visit)) {
+        return;
+    }
+    int type = 0;
+    if (ProMdlTypeGet(visit.model, &type) != PRO_TK_NO_ERROR) {
+        return;  // a model of unknown type keeps its stamp entry alone
+    }
+    if (type == PRO_MDL_ASSEMBLY) {
+        writeSubassembly(plugin, *client, context, visit);
+    } else if (type == PRO_MDL_PART) {
+        exportModelGeometry(plugin, visit.model, visit.fullPath, visit.levelPath, visit.name, visit.placement,
+                            visit.send);
+    }
+}
+
+}  // namespace
+
+bool examineComponent(CreoPlugin& plugin, const ProFeature& feature, VisitContext& context, ComponentVisit& visit)
+{
+    if (context.path.count < 0 || context.path.count >= PRO_COMPONENT_PATH_MAX_DEPTH) {
+        return false;
+    }
+    ProFeature record = feature;
+    if (ProAsmcompMdlGet(&record, &visit.model) != PRO_TK_NO_ERROR) {
+        return false;
+    }
+    visit.name = modelName(visit.model);
+
+    int ids[PRO_COMPONENT_PATH_MAX_DEPTH];
+    std::copy(context.path.ids, context.path.ids + context.path.count, ids);
+    ids[context.path.count] = feature.id;
+    visit.fullPath = makePath(context.path.owner, ids, context.path.count + 1);
+    visit.levelPath = makePath(context.levelModel, &feature.id, 1);
+
+    // An unreadable placement places the component at the group's origin.
+    PlacementMatrix full = PlacementMatrix::identity();
+    if (ProAsmcomppathTrfGet(&visit.fullPath, PRO_B_TRUE, full.m) == PRO_TK_NO_ERROR) {
+        visit.full = full;
+    }
+    multiplyMatrix(visit.full, visit.placement, context.levelMatrix);
+
+    visit.changed = changeTest(context.verstampCache, visit.fullPath, visit.model);
+    visit.selected = selectedState(plugin, context, visit.fullPath);
+    visit.include = includeDecision(context, visit.fullPath);
+    visit.send = visit.include && (!plugin.isUpdating() || visit.changed || visit.selected);
+    return true;
+}
+
+VisitContext subassemblyContext(const VisitContext& parent, const ComponentVisit& visit)
+{
+    VisitContext child;
+    child.path = makePath(visit.fullPath.owner, visit.fullPath.ids, visit.fullPath.count);
+    child.levelModel = visit.model;
+    child.verstampCache = parent.verstampCache;
+    child.includeByDefault = visit.include;
+    child.insideSelection = visit.selected;
+    child.defaultAction = parent.defaultAction;
+    child.simprepItems = parent.simprepItems;
+    // A sub-assembly whose placement cannot be inverted gives its components
+    // their placements in the top model unchanged.
+    PlacementMatrix inverse = PlacementMatrix::identity();
+    child.levelMatrix = invertPlacementMatrix(visit.full, inverse) ? inverse : PlacementMatrix::identity();
+    return child;
+}
+
+ProError acceptComponent(ProFeature* feature, ProAppData data)
+{
+    ProError answer = PRO_TK_CONTINUE;
+    guardHostEntry("The component filter", [&] {
+        if (feature && data) {
+            answer = componentAccepted(*feature, *static_cast<VisitContext*>(data)) ? PRO_TK_NO_ERROR
+                                                                                     : PRO_TK_CONTINUE;
+        }
+    });
+    return answer;
+}
+
+ProError visitComponent(ProFeature* feature, ProError, ProAppData data)
+{
+    guardHostEntry("The component visit", [&] {
+        if (feature && data) {
+            walkComponent(*feature, *static_cast<VisitContext*>(data));
+        }
+    });
     return PRO_TK_NO_ERROR;
 }

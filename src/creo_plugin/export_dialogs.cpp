@@ -1,5 +1,7 @@
 #include "export_dialogs.h"
 
+#include "dialog_grid.h"
+#include "file_dialog_start.h"
 #include "host_entry_guard.h"
 #include "message_file.h"
 #include "toolkit/pro_toolkit.h"
@@ -8,22 +10,7 @@
 
 namespace {
 
-constexpr size_t kStartFolderField = PRO_PATH_SIZE;  // terminator included
-constexpr size_t kDefaultNameField = 40;             // terminator included
-
 const char* const kFinishedDialog = "ExportFinished";
-
-ProUIGridopts gridAt(int row, int column)
-{
-    ProUIGridopts grid;
-    grid.row = row;
-    grid.column = column;
-    grid.horzCells = grid.vertCells = 1;
-    grid.attachTop = grid.attachBottom = grid.attachLeft = grid.attachRight = 1;
-    grid.horzResize = grid.vertResize = 1;
-    grid.topOffset = grid.bottomOffset = grid.leftOffset = grid.rightOffset = -1;
-    return grid;
-}
 
 void onExportFinishedOk(char*, char*, ProAppData)
 {
@@ -32,30 +19,9 @@ void onExportFinishedOk(char*, char*, ProAppData)
 
 }  // namespace
 
-SaveDialogStart saveDialogStartFor(const std::wstring& exportPath)
-{
-    SaveDialogStart start;
-    // The folder ends before the last separator and the name follows it;
-    // without a separator the whole path is the folder.
-    const size_t separator = exportPath.find_last_of(L"\\/");
-    std::wstring folder = exportPath;
-    std::wstring name;
-    if (separator != std::wstring::npos) {
-        folder = exportPath.substr(0, separator);
-        name = exportPath.substr(separator + 1);
-    }
-    if (folder.size() < kStartFolderField) {
-        start.folder = folder;
-    }
-    if (name.size() < kDefaultNameField) {
-        start.name = name;
-    }
-    return start;
-}
-
 bool askForSceneFile(const std::wstring& exportPath, std::wstring& chosenPath)
 {
-    const SaveDialogStart start = saveDialogStartFor(exportPath);
+    const FileDialogStart start = fileDialogStartFor(exportPath);
     ProPath result = {};
     const ProError status =
         ProFileSave(L"Save as zvs", L"*.zvs", nullptr, nullptr, start.folder.c_str(), start.name.c_str(), result);

@@ -4,15 +4,6 @@
 
 #include <string>
 
-// Where the save dialog starts: the folder and the file name of the last
-// scene file. A value that does not fit the host's field is left empty rather
-// than cut.
-struct SaveDialogStart {
-    std::wstring folder;  // at most 259 characters
-    std::wstring name;    // at most 39 characters
-};
-SaveDialogStart saveDialogStartFor(const std::wstring& exportPath);
-
 // Runs the host's save dialog for a ".zvs" file. True with the chosen path
 // when the user chose one; false when cancelled or when the dialog failed.
 bool askForSceneFile(const std::wstring& exportPath, std::wstring& chosenPath);

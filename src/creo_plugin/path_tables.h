@@ -5,13 +5,16 @@
 #include "component_path_order.h"
 #include "placement_matrix.h"
 #include "toolkit/pro_types.h"
+#include "verstamp_handle.h"
 
 #include <map>
 #include <vector>
 
 // The version stamp of each visited component's model as the last walk saw
-// it; only stored and compared with ProVerstampEqual. A new entry holds null.
-typedef std::map<ComponentPath, ProVerstamp, ComponentPathOrder> VerstampCache;
+// it; only stored and compared with ProVerstampEqual. A new entry holds null
+// (also the entry of a stamp that could not be read). The cache owns its
+// stamps: replacing, erasing or clearing entries releases them to the host.
+typedef std::map<ComponentPath, VerstampHandle, ComponentPathOrder> VerstampCache;
 
 // The action record a simplified-representation item carries, copied whole
 // from the host's item; only `actionType` is read (1 inverts the level's

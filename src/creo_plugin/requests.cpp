@@ -203,6 +203,13 @@ void reportExportFailure(const std::string& fileName, const char* reason)
     std::fprintf(stderr, "Zelvane plug-in: the scene file \"%s\" was not written: %s\n", fileName.c_str(), reason);
 }
 
+// What the user sees of a live link that failed, on standard output.
+void reportLiveFailure()
+{
+    std::printf("Failed");
+    std::fflush(stdout);
+}
+
 void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
 {
     if (kind == RequestKind::Render) {
@@ -233,21 +240,32 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
     }
     source.setVersionRange(kMinZelvaneVersion, kMaxZelvaneVersion);
 
-    // Declared after the source, so the client goes first and the source
-    // (which disconnects and unloads the live library) after it.
-    RequestClient client(plugin, source);
-    const bool found = source.foundModelSet();
-    if (kind == RequestKind::Update && !found) {
-        plugin.verstampCache.clear();
-    }
-    if (!client->sceneInterface()) {
-        if (kind == RequestKind::Render) {
-            std::printf("Failed");
-            std::fflush(stdout);
+    {
+        // Inside the source's life, so the client goes first and the source
+        // (which disconnects and unloads the live library) after it.
+        RequestClient client(plugin, source);
+        const bool found = source.foundModelSet();
+        if (kind == RequestKind::Update && !found) {
+            plugin.verstampCache.clear();
         }
-        return;
+        if (!client->sceneInterface()) {
+            if (kind == RequestKind::Render) {
+                reportLiveFailure();
+            }
+            return;
+        }
+        writeScene(plugin, kind, *client, request, found);
     }
-    writeScene(plugin, kind, *client, request, found);
+    // Whether the scene arrived whole is known only once it is closed. A
+    // transfer that started and broke off is told by Update too: the user
+    // asked for it and it did not happen.
+    source.closeScene();
+    if (source.linkBroken()) {
+        // The stamps taken during the walk describe a scene Zelvane never
+        // received whole: start afresh, so the next Update sends everything.
+        plugin.verstampCache.clear();
+        reportLiveFailure();
+    }
 }
 
 }  // namespace
@@ -271,12 +289,34 @@ bool exportToFile(CreoPlugin& plugin)
         reportExportFailure(fileName, "the path is too long");
         return false;
     }
+    // The scene goes into a new file beside the chosen one, which replaces
+    // it only once the scene is whole, so a failed export never costs the
+    // earlier file. Standard output and what is not a plain file (a device)
+    // are written directly.
+    std::string temporary;
+    const bool viaTemporary = fileName != "-" && platform::pathKind(fileName) != platform::PathKind::Other;
+    if (viaTemporary && !platform::createFileBeside(fileName, temporary)) {
+        std::perror("opening file");
+        reportExportFailure(fileName, ("could not open file: \"" + fileName + "\"").c_str());
+        return false;
+    }
+    const std::string& openedName = viaTemporary ? temporary : fileName;
+
     std::unique_ptr<tnx::LightFileFactory> source;
     try {
-        source.reset(new tnx::LightFileFactory(fileName));
+        source.reset(new tnx::LightFileFactory(openedName));
     } catch (const std::exception& error) {
-        reportExportFailure(fileName, error.what());
-        return false;  // nothing was created
+        // The source names the file it opened; the user knows the chosen one.
+        std::string reason = error.what();
+        const size_t at = viaTemporary ? reason.find(temporary) : std::string::npos;
+        if (at != std::string::npos) {
+            reason.replace(at, temporary.size(), fileName);
+        }
+        reportExportFailure(fileName, reason.c_str());
+        if (viaTemporary) {
+            platform::removeRegularFile(temporary);
+        }
+        return false;
     }
 
     bool written = false;
@@ -297,10 +337,15 @@ bool exportToFile(CreoPlugin& plugin)
         reportExportFailure(fileName, "unknown error");
     }
     source.reset();
-    // An incomplete scene must not pass for a good one. Only a regular file
-    // this request created is removed; "-" is standard output.
+    if (written && viaTemporary && !platform::replaceFile(temporary, fileName)) {
+        std::perror("replacing file");
+        reportExportFailure(fileName, "could not replace the file");
+        written = false;
+    }
+    // An incomplete scene must not pass for a good one: the new file goes.
+    // A device written directly is never removed; "-" is standard output.
     if (!written && fileName != "-") {
-        platform::removeRegularFile(fileName);
+        platform::removeRegularFile(openedName);
     }
     return written;
 }

@@ -10,20 +10,25 @@
 class CreoPlugin;
 struct VisitContext;
 
-// Writes the current model into the scene file at exportPath. Returns false
-// only when the scene file could not be written (not opened, a write or the
-// close failed, the path too long, or an error while writing); the file is
-// then removed. A request that ends early by design (prompt declined, no
+// Writes the current model into the scene file at exportPath: into a new file
+// in the same folder that replaces the file at exportPath once it is closed
+// without error (standard output "-" and devices are written directly).
+// Returns false only when the scene file could not be written (not opened, a
+// write, the close or the replacement failed, the path too long, or an error
+// while writing); the new file is then removed and an earlier file at
+// exportPath is left as it was. A request that ends early by design (prompt declined, no
 // path, no current model, cancelled choice) writes nothing and returns true.
 bool exportToFile(CreoPlugin& plugin);
 
 // Sends the current model to a Zelvane with an empty scene, starting one when
 // none qualifies. Prints "Failed" on standard output when no live link could
-// be established.
+// be established, or the link broke off before the scene arrived whole.
 void renderViaLiveLink(CreoPlugin& plugin);
 
 // Refreshes the model in the Zelvane that shows it (else any accepted one);
-// `updating` is set for the whole request and cleared however it ends.
+// `updating` is set for the whole request and cleared however it ends. Says
+// nothing when no live link could be established; prints "Failed" on
+// standard output when the link broke off before the scene arrived whole.
 void updateViaLiveLink(CreoPlugin& plugin);
 
 // Inside the model's group: the cameras, in an assembly (mode 5) the walk over

@@ -2,6 +2,7 @@
 
 #include "creo_plugin.h"
 
+#include "platform/files.h"
 #include "platform/text.h"
 
 #include <tinyxml2.h>
@@ -11,10 +12,19 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
 constexpr int kSettingsVersion = 8;
+
+// A settings file is a few hundred bytes; a larger one than this is not
+// read at all, as if it could not be read.
+constexpr size_t kMaxSettingsFileBytes = size_t(1) << 20;
+
+// A path is read into a field of this many wide characters, its terminator
+// included; a longer one does not fit and counts as missing.
+constexpr size_t kPathField = 1024;
 
 std::string rootElementName()
 {
@@ -45,8 +55,33 @@ void readBool(const tinyxml2::XMLElement& root, const char* name, bool& value)
 void readPath(const tinyxml2::XMLElement& root, const char* name, std::wstring& value)
 {
     if (const char* text = childText(root, name)) {
-        value = platform::ansiToWide(text);
+        std::wstring path = platform::ansiToWide(text);
+        if (path.size() < kPathField) {
+            value = std::move(path);
+        }
     }
+}
+
+// The whole file when it opens and holds at most maxBytes bytes.
+bool readSmallFile(const std::string& fileName, size_t maxBytes, std::string& content)
+{
+    FILE* file = platform::openFile(fileName, "rb");
+    if (!file) {
+        return false;
+    }
+    content.clear();
+    char buffer[16384];
+    size_t n = 0;
+    bool fits = true;
+    while (fits && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        fits = content.size() + n <= maxBytes;
+        if (fits) {
+            content.append(buffer, n);
+        }
+    }
+    const bool ok = fits && !std::ferror(file);
+    std::fclose(file);
+    return ok;
 }
 
 // Writes the whole text and closes the file; a file that could not be written
@@ -75,8 +110,14 @@ std::string settingsFileName()
 
 bool readSettingsFile(const std::string& fileName, PluginSettings& settings)
 {
+    std::string content;
+    return readSmallFile(fileName, kMaxSettingsFileBytes, content) && parseSettingsText(content, settings);
+}
+
+bool parseSettingsText(const std::string& content, PluginSettings& settings)
+{
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(fileName.c_str()) != tinyxml2::XML_SUCCESS) {
+    if (document.Parse(content.data(), content.size()) != tinyxml2::XML_SUCCESS) {
         return false;
     }
     const tinyxml2::XMLElement* root = document.FirstChildElement();
@@ -105,7 +146,7 @@ bool readSettingsFile(const std::string& fileName, PluginSettings& settings)
     return true;
 }
 
-bool writeSettingsFile(const std::string& fileName, const PluginSettings& settings)
+std::string settingsText(const PluginSettings& settings)
 {
     tinyxml2::XMLDocument document;
     document.InsertEndChild(document.NewDeclaration("xml version=\"1.0\""));
@@ -132,9 +173,14 @@ bool writeSettingsFile(const std::string& fileName, const PluginSettings& settin
     document.Print(&printer);
     // CStrSize counts the terminator.
     const size_t size = printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize()) - 1 : 0;
+    return std::string(printer.CStr(), size);
+}
 
+bool writeSettingsFile(const std::string& fileName, const PluginSettings& settings)
+{
+    const std::string text = settingsText(settings);
     const std::string temporary = fileName + ".tmp";
-    if (!writeWholeFile(temporary, printer.CStr(), size)) {
+    if (!writeWholeFile(temporary, text.data(), text.size())) {
         return false;
     }
     std::error_code error;

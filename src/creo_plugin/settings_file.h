@@ -13,8 +13,17 @@ class CreoPlugin;
 std::string settingsFileName();
 
 // Overwrites each setting the file supplies; a missing, unreadable or
-// malformed file leaves every setting as it is. Returns false in that case.
+// malformed file, or one larger than 1 MiB, leaves every setting as it is.
+// Returns false in that case. A path text longer than the 1023 characters its
+// field holds counts as missing.
 bool readSettingsFile(const std::string& fileName, PluginSettings& settings);
+
+// The same for the file's content.
+bool parseSettingsText(const std::string& content, PluginSettings& settings);
+
+// The file's content for the settings: the declaration, the root and the nine
+// elements.
+std::string settingsText(const PluginSettings& settings);
 
 // Writes all nine settings into a temporary file beside fileName and moves it
 // over fileName, so an interrupted save leaves the old file whole. Returns

@@ -1,12 +1,126 @@
 #include "simplified_reps.h"
 
 #include "assembly_walk.h"
+#include "host_entry_guard.h"
+#include "toolkit/pro_toolkit.h"
 
-// Representations are not read yet: the whole assembly takes part, as with an
-// assembly that has none.
-bool chooseSimplifiedRep(ProMdl, VisitContext& top)
+namespace {
+
+// The representation's data as the host hands it out; given back with
+// ProSimprepdataFree however the choice ends.
+class SimprepData {
+public:
+    SimprepData() = default;
+    ~SimprepData()
+    {
+        if (data_) {
+            try {
+                ProSimprepdataFree(&data_);
+            } catch (...) {
+            }
+        }
+    }
+    SimprepData(const SimprepData&) = delete;
+    SimprepData& operator=(const SimprepData&) = delete;
+
+    ProSimprepdata** out() { return &data_; }
+    ProSimprepdata* get() const { return data_; }
+    // ProSimprepdataFree now.
+    void free()
+    {
+        if (data_) {
+            ProSimprepdataFree(&data_);
+            data_ = nullptr;
+        }
+    }
+
+private:
+    ProSimprepdata* data_ = nullptr;
+};
+
+// No usable representation: the whole assembly takes part.
+void includeEverything(VisitContext& top)
 {
     top.defaultAction = PRO_SIMPREP_ACTION_INCLUDE;
     top.includeByDefault = true;
+}
+
+}  // namespace
+
+bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
+{
+    ProSimprep choice = {};
+    SimprepCount count = {&choice, 0};
+    ProSolidSimprepVisit(model, countSimpreps, nullptr, &count);
+    if (count.counter <= 0) {
+        includeEverything(top);
+        return true;
+    }
+    if (count.counter >= 2) {
+        // With one representation it is taken without asking. A choice that
+        // fails otherwise than by the user's cancel keeps the first one.
+        ProSimprep picked = choice;
+        const ProError result = ProSimprepSelect(model, &picked);
+        if (result == PRO_TK_USER_ABORT) {
+            return false;
+        }
+        if (result == PRO_TK_NO_ERROR) {
+            choice = picked;
+        }
+    }
+    top.includeByDefault = choice.id == -1;
+
+    SimprepData data;
+    if (ProSimprepdataGet(&choice, data.out()) != PRO_TK_NO_ERROR || !data.get()) {
+        includeEverything(top);
+        return true;
+    }
+    // A default the host cannot give includes, as unreadable data does.
+    int defaultAction = PRO_SIMPREP_ACTION_INCLUDE;
+    int queried = 0;
+    if (ProSimprepdataDefltGet(data.get(), &queried) == PRO_TK_NO_ERROR) {
+        defaultAction = queried;
+    }
+    top.defaultAction = defaultAction;
+    SimprepItemsData items = {top.simprepItems, model};
+    if (items.table) {
+        ProSimprepdataitemsVisit(data.get(), recordSimprepItem, nullptr, &items);
+    }
+    data.free();
     return true;
+}
+
+ProError countSimpreps(ProSimprep* simprep, ProError, ProAppData data)
+{
+    guardHostEntry("The representation count", [&] {
+        auto* count = static_cast<SimprepCount*>(data);
+        if (!count || !simprep) {
+            return;
+        }
+        if (count->counter == 0) {
+            *count->choice = *simprep;
+        }
+        count->counter += 1;
+    });
+    return PRO_TK_NO_ERROR;
+}
+
+ProError recordSimprepItem(ProSimprepitem* item, ProError, ProAppData data)
+{
+    guardHostEntry("The representation item", [&] {
+        auto* items = static_cast<SimprepItemsData*>(data);
+        if (!items || !items->table || !item) {
+            return;
+        }
+        // An item naming no component (-1), or whose length no path can hold.
+        if (item->pathCount < 0 || item->pathCount > PRO_COMPONENT_PATH_MAX_DEPTH) {
+            return;
+        }
+        ComponentPath path = {};
+        if (ProAsmcomppathInit(items->model, item->pathIds, item->pathCount, &path) != PRO_TK_NO_ERROR) {
+            return;
+        }
+        (*items->table)[path] = item->action;  // the later item wins
+    });
+    return PRO_TK_NO_ERROR;
 }

@@ -2,6 +2,7 @@
 // walks it.
 #pragma once
 
+#include "path_tables.h"
 #include "toolkit/pro_types.h"
 
 struct VisitContext;
@@ -10,3 +11,27 @@ struct VisitContext;
 // defaults and its item table (simprepItems must point to the request's empty
 // table). False only when the user cancelled the choice.
 bool chooseSimplifiedRep(ProMdl model, VisitContext& top);
+
+// What countSimpreps is given: where the first representation is copied, and
+// the number of representations visited.
+struct SimprepCount {
+    ProSimprep* choice;
+    int counter;
+};
+
+// What recordSimprepItem is given: the request's item table and the model the
+// item paths start from.
+struct SimprepItemsData {
+    SimprepItemMap* table;
+    ProMdl model;
+};
+
+// Action of ProSolidSimprepVisit: copies the first representation into the
+// choice and counts every one. Returns 0 (go on); throws nothing to the host.
+ProError countSimpreps(ProSimprep* simprep, ProError status, ProAppData data);
+
+// Action of ProSimprepdataitemsVisit: stores the item's action record in the
+// table under the item's component path (a later item replaces an earlier
+// one); an item without a usable path is left out. Returns 0 (go on); throws
+// nothing to the host.
+ProError recordSimprepItem(ProSimprepitem* item, ProError status, ProAppData data);

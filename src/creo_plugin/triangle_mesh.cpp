@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -25,16 +26,79 @@ bool fits(const MeshBuffers& mesh, std::size_t addedVertices, std::size_t addedT
     return addedVertices <= kMaxVertices - vertexCount(mesh) && addedTriangles <= kMaxTriangles - triangleCount(mesh);
 }
 
-// Appends `count` triples of doubles as floats; the arrays are grown once.
+// Reads a host array converted element by element, so an append writes
+// each new element once (no zero fill first) and grows the array at most once.
+template <typename In, typename Out, typename Convert>
+class ConvertingIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Out;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Out*;
+    using reference = Out;
+
+    ConvertingIterator(const In* at, Convert convert) : at_(at), convert_(convert) {}
+    Out operator*() const { return convert_(*at_); }
+    Out operator[](difference_type n) const { return convert_(at_[n]); }
+    ConvertingIterator& operator++()
+    {
+        ++at_;
+        return *this;
+    }
+    ConvertingIterator operator++(int)
+    {
+        ConvertingIterator before = *this;
+        ++at_;
+        return before;
+    }
+    ConvertingIterator& operator--()
+    {
+        --at_;
+        return *this;
+    }
+    ConvertingIterator operator--(int)
+    {
+        ConvertingIterator before = *this;
+        --at_;
+        return before;
+    }
+    ConvertingIterator& operator+=(difference_type n)
+    {
+        at_ += n;
+        return *this;
+    }
+    ConvertingIterator& operator-=(difference_type n)
+    {
+        at_ -= n;
+        return *this;
+    }
+    ConvertingIterator operator+(difference_type n) const { return ConvertingIterator(at_ + n, convert_); }
+    ConvertingIterator operator-(difference_type n) const { return ConvertingIterator(at_ - n, convert_); }
+    difference_type operator-(const ConvertingIterator& other) const { return at_ - other.at_; }
+    bool operator==(const ConvertingIterator& other) const { return at_ == other.at_; }
+    bool operator!=(const ConvertingIterator& other) const { return at_ != other.at_; }
+    bool operator<(const ConvertingIterator& other) const { return at_ < other.at_; }
+
+private:
+    const In* at_;
+    Convert convert_;
+};
+
+template <typename Out, typename In, typename Convert>
+void appendConverted(std::vector<Out>& target, const In* source, std::size_t count, Convert convert)
+{
+    target.insert(target.end(), ConvertingIterator<In, Out, Convert>(source, convert),
+                  ConvertingIterator<In, Out, Convert>(source + count, convert));
+}
+
+struct Narrowed {
+    float operator()(double value) const { return static_cast<float>(value); }
+};
+
+// Appends `count` triples of doubles as floats.
 void appendTriples(std::vector<float>& target, const double (*source)[3], std::size_t count)
 {
-    const std::size_t start = target.size();
-    target.resize(start + 3 * count);
-    float* out = target.data() + start;
-    const double* in = &source[0][0];
-    for (std::size_t k = 0; k < 3 * count; ++k) {
-        out[k] = static_cast<float>(in[k]);
-    }
+    appendConverted(target, &source[0][0], 3 * count, Narrowed());
 }
 
 }  // namespace
@@ -52,21 +116,18 @@ bool appendTessellation(MeshBuffers& mesh, const TessellationArrays& arrays, int
         return false;
     }
 
-    // Facets first: a bad index leaves the object untouched.
-    const std::size_t firstIndex = mesh.triangles.size();
-    mesh.triangles.resize(firstIndex + 3 * facets);
-    int32_t* out = mesh.triangles.data() + firstIndex;
-    const int* in = &arrays.facets[0][0];
+    // Every index names a vertex of this tessellation, so no shifted index
+    // passes 32 bits; a facet that does not leaves the object untouched.
+    const int* indices = &arrays.facets[0][0];
     bool outside = false;
     for (std::size_t k = 0; k < 3 * facets; ++k) {
-        const int index = in[k];
-        outside |= static_cast<unsigned>(index) >= static_cast<unsigned>(arrays.vertexCount);
-        out[k] = static_cast<int32_t>(static_cast<uint32_t>(index) + static_cast<uint32_t>(vertexOffset));
+        outside |= static_cast<unsigned>(indices[k]) >= static_cast<unsigned>(arrays.vertexCount);
     }
     if (outside) {
-        mesh.triangles.resize(firstIndex);
         return false;
     }
+    const int32_t base = vertexOffset;
+    appendConverted(mesh.triangles, indices, 3 * facets, [base](int index) { return base + index; });
 
     appendTriples(mesh.vertices, arrays.vertices, vertices);
     if (arrays.normals && arrays.normalCount > 0) {
@@ -80,12 +141,7 @@ bool appendTessellation(MeshBuffers& mesh, const TessellationArrays& arrays, int
         mesh.uv_tex.resize(2 * first, 0.0f);
         if (hasParams) {
             const std::size_t pairs = std::min(vertices, static_cast<std::size_t>(arrays.paramCount));
-            mesh.uv_tex.resize(2 * (first + pairs));
-            float* uv = mesh.uv_tex.data() + 2 * first;
-            const double* param = &arrays.params[0][0];
-            for (std::size_t k = 0; k < 2 * pairs; ++k) {
-                uv[k] = static_cast<float>(param[k]);
-            }
+            appendConverted(mesh.uv_tex, &arrays.params[0][0], 2 * pairs, Narrowed());
         }
         mesh.uv_tex.resize(2 * (first + vertices), 0.0f);
     }

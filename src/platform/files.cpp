@@ -2,6 +2,11 @@
 
 namespace platform {
 
+std::string folderPrefix(const std::string& path) {
+    size_t end = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
 std::string joinPath(const std::string& a, const std::string& b) {
     std::string out;
     out.reserve(a.size() + 1 + b.size());

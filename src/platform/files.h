@@ -39,9 +39,27 @@ bool isReadableFile(const std::string& utf8Path);
 // a device). False when there is no such file or it cannot be removed.
 bool removeRegularFile(const std::string& utf8Path);
 
+// What a path names, itself (a symbolic link is not followed).
+enum class PathKind { Missing, RegularFile, Other };
+PathKind pathKind(const std::string& utf8Path);
+
+// Creates a new empty file in the folder of `target` (the current folder for
+// a bare name), under a name no other file has, and returns its path in
+// `created`. Being in the same folder, it can later replace the target in one
+// step (replaceFile). False (errno set) when no file can be created there.
+bool createFileBeside(const std::string& target, std::string& created);
+
+// Moves the file `from` to `to`, replacing a file `to` in one step. False
+// (errno set) when it fails; both files are then as they were.
+bool replaceFile(const std::string& from, const std::string& to);
+
 // True for a path that does not depend on the current folder: "/..." here;
 // "X:\...", "X:/..." or "\\server\..." on Windows.
 bool isAbsolutePath(const std::string& utf8Path);
+
+// The folder part of a path up to and with its last separator ("/" here,
+// "\\" or "/" on Windows); empty for a bare name.
+std::string folderPrefix(const std::string& utf8Path);
 
 // a, the platform's separator, b; always exactly one separator is inserted,
 // also when a is empty or already ends in one.

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -89,6 +89,36 @@ bool removeRegularFile(const std::string& utf8Path) {
     if (lstat(utf8Path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     return unlink(utf8Path.c_str()) == 0;
+}
+
+PathKind pathKind(const std::string& utf8Path) {
+    struct stat status;
+    if (lstat(utf8Path.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
+    return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+bool createFileBeside(const std::string& target, std::string& created) {
+    // A short name of its own rather than the target's name with a suffix,
+    // which could pass the length limit of a name where the target does not.
+    const std::string folder = folderPrefix(target);
+    const std::string stem = folder + ".zv" + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            created = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool isAbsolutePath(const std::string& utf8Path) {

@@ -2,7 +2,10 @@
 
 #include "platform/text.h"
 
+#include <windows.h>
+
 #include <fcntl.h>
+#include <process.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -75,6 +78,42 @@ bool removeRegularFile(const std::string& utf8Path) {
     if (_wstat64i32(path.c_str(), &status) != 0 || (status.st_mode & 0x8000) == 0)
         return false;
     return _wremove(path.c_str()) == 0;
+}
+
+PathKind pathKind(const std::string& utf8Path) {
+    const DWORD attributes = GetFileAttributesW(utf8ToWide(utf8Path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing : PathKind::Other;
+    }
+    const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    return (attributes & notPlain) == 0 ? PathKind::RegularFile : PathKind::Other;
+}
+
+bool createFileBeside(const std::string& target, std::string& created) {
+    const std::string folder = folderPrefix(target);
+    const std::string stem = folder + ".zv" + std::to_string(_getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
+        const int fd = _wopen(utf8ToWide(candidate).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                              _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            _close(fd);
+            created = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+    if (MoveFileExW(utf8ToWide(from).c_str(), utf8ToWide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = EACCES;
+    return false;
 }
 
 bool isAbsolutePath(const std::string& utf8Path) {

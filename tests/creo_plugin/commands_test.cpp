@@ -131,6 +131,8 @@ TEST_F(CommandsTest, RegistersSixCommandsInOrderWithTheirProperties)
         EXPECT_EQ(command->helpKey, e.help);
         EXPECT_EQ(command->descriptionKey, e.description);
         EXPECT_NE(command->labelText, command->labelKey) << "label key missing from the message file: " << e.label;
+        EXPECT_NE(command->descriptionText, command->descriptionKey)
+            << "description key missing from the message file: " << e.description;
     }
 }
 

@@ -119,7 +119,7 @@ TEST(PathTables, LookupOrInsertCountFindAndErase)
     EXPECT_EQ(cache.count(path), 0u);
     EXPECT_TRUE(cache.empty());  // count inserts nothing
 
-    EXPECT_EQ(cache[path], nullptr);  // a new entry holds the null stamp
+    EXPECT_EQ(cache[path].get(), nullptr);  // a new entry holds the null stamp
     EXPECT_EQ(cache.size(), 1u);
 
     // Another owner and other unused slots name the same key and replace the value.
@@ -127,7 +127,8 @@ TEST(PathTables, LookupOrInsertCountFindAndErase)
     cache[same] = reinterpret_cast<ProVerstamp>(0x42);
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache.count(path), 1u);
-    EXPECT_EQ(cache[path], reinterpret_cast<ProVerstamp>(0x42));
+    EXPECT_EQ(cache[path].get(), reinterpret_cast<ProVerstamp>(0x42));
+    cache[path].release();  // a made-up stamp: no host to give it back to
 
     SimprepItemMap items;
     EXPECT_EQ(items[path].actionType, 0);  // all-zero action record

@@ -25,11 +25,40 @@ namespace geometrytest {
 
 // A session whose current model holds `body` (features, surfaces, quilts,
 // facet sets) after a feature 1 of type 917 that plain geometry can use.
+// `session`: session-wide elements before the model (a default appearance).
 inline std::string partXml(const std::string& body, const std::string& name = "part",
-                           const std::string& type = "part")
+                           const std::string& type = "part", const std::string& session = "")
 {
-    return "<creo_session current=\"" + name + "\"><model name=\"" + name + "\" type=\"" + type +
+    return "<creo_session current=\"" + name + "\">" + session + "<model name=\"" + name + "\" type=\"" + type +
            "\" length_unit=\"mm\" verstamp=\"1\"><feature id=\"1\" type=\"917\"/>" + body + "</model></creo_session>";
+}
+
+// An appearance of a surface (0: of the model itself), with a colour texture
+// file when one is given.
+inline std::string appearanceXml(int surface, const std::string& label, const std::string& rgb,
+                                 const std::string& texture = "")
+{
+    std::string xml = "<appearance";
+    if (surface != 0) {
+        xml += " surface=\"" + std::to_string(surface) + "\"";
+    }
+    xml += " name=\"" + label + "\" label=\"" + label + "\" rgb=\"" + rgb + "\"";
+    if (!texture.empty()) {
+        xml += " texture=\"" + texture + "\"";
+    }
+    return xml + "/>";
+}
+
+// The name of an object's material block.
+inline std::string materialOf(const scenereader::Node& object)
+{
+    const scenereader::Node* material = nullptr;
+    for (const scenereader::Node& child : object.children) {
+        if (child.kind == "material") {
+            material = &child;
+        }
+    }
+    return material ? material->name : std::string("(none)");
 }
 
 // A rectangle in the plane z = `z`, x from x0 to x1 and y from y0 to y1,

@@ -125,7 +125,11 @@ TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode) {
     ProbeHost probe;
     probe.host.loadModelText(kPart);
     probe.host.removeFunction("ProMdlCurrentGet");
-    probe.host.removeFunction("ProQuiltIsBackupgeometry");
+    probe.host.removeFunction("ProSelect");
+    for (const char* newer : {"ProSurfaceAppearancepropsGet", "ProSurfaceTexturepropsGet", "ProTexturePathGet",
+                              "ProQuiltIsBackupgeometry"}) {
+        probe.host.removeFunction(newer);
+    }
     ASSERT_EQ(probe.host.initialize(), 0);
     EXPECT_FALSE(probe.host.offersFunction("ProSurfaceAppearancepropsGet"));
 

@@ -207,4 +207,92 @@ TEST(ModelGeometry, NoExceptionFromAVisitCallbackReachesTheHost)
     }
 }
 
+// Surfaces are grouped by material record: equal records share one object,
+// a texture path alone splits them, and the groups come in record order (the
+// smaller red first, an empty texture path before a longer one), not in
+// surface order.
+TEST(ModelGeometry, SurfacesShareAnObjectPerMaterialRecordInRecordOrder)
+{
+    PluginTestFolder textures;
+    writeFile(textures / "wood.jpg", "not really an image");
+    const std::string wood = textures / "wood.jpg";
+    GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + planeXml(2, 0, 0, 1, 1, 1) + planeXml(3, 0, 0, 1, 1, 2) +
+                               planeXml(4, 0, 0, 1, 1, 3) + planeXml(5, 0, 0, 1, 1, 4) +
+                               appearanceXml(1, "Red", "1 0 0") + appearanceXml(2, "Blue", "0 0 1") +
+                               appearanceXml(3, "Red", "1 0 0") + appearanceXml(4, "Red", "1 0 0", wood)));
+    const scenereader::Scene scene = run.run();
+    const scenereader::Node& group = exported(scene).children.at(0);
+    std::vector<std::string> materials;
+    std::vector<std::size_t> vertices;
+    for (const scenereader::Node& materialGroup : group.children) {
+        EXPECT_EQ(materialGroup.flags(), 0x10400u);
+        const scenereader::Node& object = *objects(materialGroup).at(0);
+        materials.push_back(materialOf(object));
+        vertices.push_back(geometryOf(object).param("vertices").elementCount());
+    }
+    EXPECT_EQ(materials, (std::vector<std::string>{"part:blue:0:0:255", "part:color:128:128:128", "part:red:255:0:0",
+                                                   "part:red:255:0:0"}));
+    EXPECT_EQ(vertices, (std::vector<std::size_t>{4, 4, 8, 4}));
+    // The surfaces, group after group.
+    EXPECT_EQ(run.tessellatedSurfaces(), (std::vector<int>{2, 5, 1, 3, 4}));
+    // Only the textured group's material links its texture.
+    std::vector<std::string> shaders;
+    for (const scenereader::Node& materialGroup : group.children) {
+        shaders.push_back(
+            objects(materialGroup).at(0)->child("material").param("surface").shaderNode().type);
+    }
+    EXPECT_EQ(shaders, (std::vector<std::string>{"tnx_diffuse", "tnx_diffuse", "tnx_diffuse", "tnx_advanced"}));
+    run.expectClean();
+}
+
+// A faceted model takes its material without a surface: a named default
+// appearance wins over the model's own; the model's texture is never asked
+// for, and there are no texture coordinates even with a textured default.
+TEST(ModelGeometry, FacetsTakeTheDefaultAppearanceBeforeTheModelsOwn)
+{
+    PluginTestFolder textures;
+    writeFile(textures / "paper.png", "not really an image");
+    const std::string facets = facetSetXml(1, {"0 0 0  1 0 0  0 1 0"});
+    const std::string own = appearanceXml(0, "Own", "1 0 0", "own.png");
+    struct Case {
+        const char* what;
+        std::string session;
+        std::string material;
+    };
+    const Case cases[] = {
+        {"no default", "", "part:own:255:0:0"},
+        {"a named default", "<default_appearance name=\"ref\" label=\"Plate\" rgb=\"0 1 0\" texture=\"" +
+                                textures / "paper.png" + "\"/>",
+         "part:plate:0:255:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeometryExport run(partXml(facets + own, "part", "part", c.session));
+        const scenereader::Scene scene = run.run();
+        const scenereader::Node& object = *objects(exported(scene)).at(0);
+        EXPECT_EQ(materialOf(object), c.material);
+        EXPECT_FALSE(geometryOf(object).hasParam("uv_tex"));
+        EXPECT_EQ(run.callCount("ProSurfaceTexturepropsGet"), c.session.empty() ? 0 : 1);  // the default's only
+        run.expectClean();
+    }
+}
+
+// The model's own name names its objects, material groups and materials in
+// full: 31 characters of two bytes each need 62 bytes, more than the host's
+// 32-character field holds as bytes.
+TEST(ModelGeometry, TheModelsOwnNameIsNeverCut)
+{
+    std::string name;
+    for (int i = 0; i < 31; ++i) {
+        name += "\xc3\x85";  // U+00C5, two bytes in UTF-8
+    }
+    GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1), name));
+    const scenereader::Scene scene = run.run();
+    const scenereader::Node& materialGroup = exported(scene).children.at(0).children.at(0);
+    EXPECT_EQ(materialGroup.name, name);
+    EXPECT_EQ(materialGroup.child("object").name, name);
+    EXPECT_EQ(materialOf(materialGroup.child("object")), name + ":color:128:128:128");
+    run.expectClean();
+}
+
 }  // namespace

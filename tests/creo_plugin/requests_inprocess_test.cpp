@@ -11,6 +11,9 @@
 #include "tnxSceneapi_oo.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -131,21 +134,57 @@ TEST_F(InProcessRequestTest, ExportHoldsItsClientOnlyWhileItRunsAndSwitchesToBin
     EXPECT_EQ(probe.floats(), (std::vector<float>{1.0f, 2.0f, 3.0f}));
 }
 
-TEST_F(InProcessRequestTest, ExportThatFailsWhileWritingRemovesThePartialFile)
+// The scene is written into a new file beside the chosen one; an export that
+// fails while writing removes that file and leaves an earlier scene at the
+// chosen path as it was.
+TEST_F(InProcessRequestTest, ExportThatFailsWhileWritingKeepsTheEarlierFileAndLeavesNoOther)
+{
+    for (const bool earlierFile : {false, true}) {
+        SCOPED_TRACE(earlierFile ? "over an earlier scene" : "new file");
+        const std::string path = *folder / "box.zvs";
+        const std::string earlier = "// an earlier scene\n";
+        if (earlierFile) {
+            writeFile(path, earlier);
+        }
+        plugin().pluginSettings.exportPath = platform::utf8ToWide(path);
+        std::vector<std::string> whileWriting;
+        host.hook = [&](const std::string& call) {
+            if (call == "ProViewMatrixGet") {
+                whileWriting = folder->entries();
+                throw std::runtime_error("host failure");
+            }
+        };
+        EXPECT_FALSE(exportToFile(plugin()));
+        // One file more while the scene was written: the new one, not the chosen path.
+        EXPECT_EQ(whileWriting.size(), earlierFile ? 2u : 1u);
+        EXPECT_EQ(std::count(whileWriting.begin(), whileWriting.end(), "box.zvs"), earlierFile ? 1 : 0);
+        EXPECT_EQ(folder->entries(), earlierFile ? std::vector<std::string>{"box.zvs"} : std::vector<std::string>{});
+        if (earlierFile) {
+            EXPECT_EQ(readFile(path), earlier);
+        }
+        EXPECT_EQ(plugin().sceneClient(), nullptr);
+        host.hook = nullptr;
+    }
+}
+
+// The last step fails: a folder took the chosen path while the scene was
+// written, so the new file cannot replace it. The failure is told on the
+// error stream with the chosen path, and the new file goes.
+TEST_F(InProcessRequestTest, ExportWhoseFileCannotReplaceTheTargetLeavesNoFile)
 {
     const std::string path = *folder / "box.zvs";
     plugin().pluginSettings.exportPath = platform::utf8ToWide(path);
-    bool fileWasThere = false;
     host.hook = [&](const std::string& call) {
         if (call == "ProViewMatrixGet") {
-            fileWasThere = exists(path);
-            throw std::runtime_error("host failure");
+            std::filesystem::create_directories(path + "/inside");
         }
     };
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(exportToFile(plugin()));
-    EXPECT_TRUE(fileWasThere);
-    EXPECT_FALSE(exists(path));
-    EXPECT_EQ(plugin().sceneClient(), nullptr);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("the scene file \"" + path + "\" was not written"), std::string::npos) << told;
+    EXPECT_EQ(folder->entries(), std::vector<std::string>{"box.zvs"});
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
 }
 
 TEST_F(InProcessRequestTest, EarlyEndsLeaveTheCacheAndTheUnitFactorAlone)
@@ -263,6 +302,33 @@ TEST_F(InProcessStandinTest, UpdateKeepsTheStampCacheOnlyWhenZelvaneShowsTheMode
     EXPECT_EQ(instances().size(), 1u);
     EXPECT_FALSE(plugin.isUpdating());
     EXPECT_EQ(plugin.sceneClient(), nullptr);
+}
+
+// An Update whose transfer broke off after the stamps were taken must not
+// leave them behind: the next Update would send nothing of what Zelvane
+// never received. The cache is started afresh, so everything goes again.
+TEST_F(InProcessStandinTest, UpdateThatBreaksOffEmptiesTheStampCache)
+{
+    CreoPlugin& plugin = *ThePlugin;
+    renderViaLiveLink(plugin);
+    ASSERT_EQ(instances().size(), 1u);
+    const int64_t pid = instances()[0].processId;
+
+    // Zelvane still shows the model set, stops reading, and dies while the
+    // Update waits for it to take the scene.
+    kill(static_cast<pid_t>(pid), SIGSTOP);
+    seedVerstampCache(plugin);
+    std::thread killer([pid] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(static_cast<pid_t>(pid), SIGKILL);
+    });
+    ::testing::internal::CaptureStdout();
+    updateViaLiveLink(plugin);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    killer.join();
+    EXPECT_EQ(said, "Failed");
+    EXPECT_TRUE(plugin.verstampCache.empty());
+    EXPECT_FALSE(plugin.isUpdating());
 }
 
 TEST_F(InProcessStandinTest, ManualUpdateOfAnAssemblyAsksForPicksAndSeesTheTopAssemblyAmongThem)

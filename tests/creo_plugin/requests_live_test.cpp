@@ -4,6 +4,12 @@
 #include "request_test_support.h"
 #include "standin_fixture.h"
 
+#include "platform/process.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 namespace {
 
 using namespace requesttest;
@@ -75,6 +81,78 @@ TEST_F(LiveRequestStandinTest, RenderStreamsTheModelAndUpdateFindsItsModelSet)
         EXPECT_EQ(group->flags(), 0x8000u);
         EXPECT_EQ(cameraNames(*group).size(), 3u);
     }
+    EXPECT_TRUE(host->errors().empty());
+}
+
+class BrokenLinkTest : public standintest::StandinTest {
+protected:
+    // A running stand-in, stopped: it keeps its port and its announcement,
+    // so the live link connects to it, but it reads nothing.
+    int64_t startStoppedStandin()
+    {
+        int64_t pid = 0;
+        if (!platform::startProcess(ZV_STANDIN_EXECUTABLE, &pid)) {
+            return 0;
+        }
+        started.push_back(pid);
+        if (!standintest::waitFor([&] { return instances().size() == 1; })) {
+            return 0;
+        }
+        kill(static_cast<pid_t>(pid), SIGSTOP);
+        return pid;
+    }
+};
+
+// A Zelvane that stops reading: the live library gives up on it after its
+// send timeout (10 s) and Render says "Failed". The stand-in, going on,
+// serves the next request as usual.
+TEST_F(BrokenLinkTest, RenderIntoAZelvaneThatStopsReadingIsToldWithinTheSendTimeout)
+{
+    WorkFolder folder;
+    const int64_t pid = startStoppedStandin();
+    ASSERT_GT(pid, 0);
+    auto host = startHost(PartFixture().xml());
+    const auto start = std::chrono::steady_clock::now();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed");
+    // Well within the link's older 60 s, whatever the machine's speed.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
+    kill(static_cast<pid_t>(pid), SIGCONT);
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Update"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(instances().size(), 1u);
+    EXPECT_EQ(instances()[0].processId, pid);
+    const std::vector<std::string> saved = savedScenes();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(cameraNames(*scenereader::parseFile(saved.back()).findGroup("bracket")).size(), 3u);
+    EXPECT_TRUE(host->errors().empty());
+}
+
+// Zelvane killed in the middle of a transfer: Render and Update both say
+// "Failed" (Update says nothing only when no link is made at all).
+TEST_F(BrokenLinkTest, RenderAndUpdateIntoAZelvaneKilledMidwayAreTold)
+{
+    WorkFolder folder;
+    auto host = startHost(PartFixture().xml());
+    for (const char* command : {"ZV8_Plugin_Render", "ZV8_Plugin_Update"}) {
+        SCOPED_TRACE(command);
+        const int64_t pid = startStoppedStandin();
+        ASSERT_GT(pid, 0);
+        // Killed while the request waits for it to take the scene.
+        std::thread killer([pid] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            kill(static_cast<pid_t>(pid), SIGKILL);
+        });
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(host->runCommand(command), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed");
+        killer.join();
+        EXPECT_TRUE(standintest::waitFor([&] { return instances().empty(); }));
+    }
+    EXPECT_TRUE(savedScenes().empty());
     EXPECT_TRUE(host->errors().empty());
 }
 

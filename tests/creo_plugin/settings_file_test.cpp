@@ -99,16 +99,47 @@ TEST_F(SettingsFileTest, PathOutsideTheCodePageComesBackWithDefaultCharacters)
     EXPECT_EQ(loaded.exportPath, L"C:\\??.zvs");
 }
 
-TEST_F(SettingsFileTest, LongPathsAreKeptWhole)
+// A path field holds 1023 characters and the terminator: a longer path text
+// counts as missing, so the value in memory stays.
+TEST_F(SettingsFileTest, PathLongerThanItsFieldCountsAsMissing)
 {
-    PluginSettings saved;
-    saved.exportPath = L"C:\\" + std::wstring(3000, L'a') + L".zvs";
-    saved.fraPath = std::wstring(1500, L'\u00e9');
-    ASSERT_TRUE(writeSettingsFile(file, saved));
-    PluginSettings loaded;
-    ASSERT_TRUE(readSettingsFile(file, loaded));
-    EXPECT_EQ(loaded.exportPath, saved.exportPath);
-    EXPECT_EQ(loaded.fraPath, saved.fraPath);
+    struct Case {
+        size_t length;
+        wchar_t character;
+        bool taken;
+    };
+    const Case cases[] = {
+        {1023, L'a', true}, {1024, L'a', false}, {3000, L'a', false}, {1023, L'\u00e9', true}, {1500, L'\u00e9', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " characters");
+        PluginSettings saved;
+        saved.exportPath = std::wstring(c.length, c.character);
+        saved.fraPath = std::wstring(c.length, c.character);
+        ASSERT_TRUE(writeSettingsFile(file, saved));
+        PluginSettings loaded = distinctSettings();
+        ASSERT_TRUE(readSettingsFile(file, loaded));
+        EXPECT_EQ(loaded.exportPath, c.taken ? saved.exportPath : distinctSettings().exportPath);
+        EXPECT_EQ(loaded.fraPath, c.taken ? saved.fraPath : distinctSettings().fraPath);
+        EXPECT_EQ(loaded.upAxis, saved.upAxis);  // the rest of the file is read
+    }
+}
+
+// A file of more than 1 MiB is not read at all, as if it could not be read.
+TEST_F(SettingsFileTest, FileLargerThanOneMebibyteIsNotRead)
+{
+    const std::string content = "<r><upAxis>2</upAxis></r>";
+    const size_t limit = size_t(1) << 20;
+    for (const size_t size : {limit, limit + 1}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        // The settings, padded with a comment to the size.
+        const std::string padding = "<!--" + std::string(size - content.size() - 7, ' ') + "-->";
+        writeFile(content + padding);
+        ASSERT_EQ(fs::file_size(file), size);
+        PluginSettings settings = distinctSettings();
+        EXPECT_EQ(readSettingsFile(file, settings), size <= limit);
+        EXPECT_EQ(settings.upAxis, size <= limit ? 2 : distinctSettings().upAxis);
+    }
 }
 
 TEST_F(SettingsFileTest, ReadRules)

@@ -1,5 +1,6 @@
 // The simulated host's features and layers, its one visit (filter, action,
 // stop), the faults a test can switch on, and the fixture reader's strictness.
+#include "fixture_error_cases.h"
 #include <gtest/gtest.h>
 
 #include <map>
@@ -195,11 +196,7 @@ TEST(SimulatedHostFeatures, FaultsATestSwitchesOn) {
 }
 
 TEST(SimulatedHostFeatures, FixtureErrorsNameTheirLine) {
-    struct Case {
-        const char* xml;
-        const char* message;
-    };
-    const Case cases[] = {
+    std::vector<FixtureErrorCase> cases = {
         {"<creo_session>\n<model name='a'>\n<feature id='3'/>\n</model></creo_session>", "line 3: <feature>: needs a type"},
         {"<creo_session>\n<model name='a'>\n<feature id='3' type='1' colour='red'/>\n</model></creo_session>",
          "line 3: <feature>: unknown attribute 'colour'"},
@@ -214,16 +211,7 @@ TEST(SimulatedHostFeatures, FixtureErrorsNameTheirLine) {
         {"<creo_session>\n<model name='a' colour='red'/></creo_session>", "line 2: <model>: unknown attribute 'colour'"},
         {"<creo_session>\n<model name='a'>\n<gear/></model></creo_session>", "line 3: <gear>: unknown element"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.xml);
-        sim::Session session;
-        try {
-            session.parseFixture(c.xml);
-            ADD_FAILURE() << "read without an error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
+    expectFixtureErrors(cases);
 }
 
 }  // namespace

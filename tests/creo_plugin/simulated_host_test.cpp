@@ -40,7 +40,7 @@ TEST(SimulatedHost, RunsRegisteredCommandsByName) {
     EXPECT_EQ(hello->iconHistory, std::vector<std::string>{"zv_export.png"});
     EXPECT_EQ(hello->labelKey, "zelvanePluginExport");
     EXPECT_EQ(hello->helpText, "Write the model to a Zelvane scene file (.zvs).");
-    EXPECT_EQ(hello->descriptionText, "Zelvane Plugin Export");  // no such key: shown as it stands
+    EXPECT_EQ(hello->descriptionText, "Probe Hello Description");  // no such key: shown as it stands
 
     EXPECT_EQ(probe.host.runCommand("Probe_Hello"), 0);
     EXPECT_EQ(probe.host.runCommand("Probe_Hello"), 0);

@@ -62,8 +62,10 @@ TEST(TextFolder, TheMessageFileHoldsEveryKeyThePluginUses) {
         "zelvanePluginPromptForMechanismHelp", "zelvanePluginPromptForMechanismHelp2",
         "zelvanePluginSettingsUpdateHelp", "zelvanePluginSettingsExportHelp", "zelvanePluginSettingsOkHelp",
         "zelvanePluginSettingsCancelHelp", "zelvanePluginAnimationLabel", "zelvanePluginAnimationExportHelp",
+        // The commands' description keys hold blanks.
+        "Zelvane Plugin Settings", "Zelvane Plugin Render", "Zelvane Plugin Export", "Zelvane Plugin Update",
     };
-    std::regex literal("\"(zelvanePlugin[A-Za-z0-9]+)\"");
+    std::regex literal("\"(zelvanePlugin[A-Za-z0-9]+|Zelvane Plugin [A-Za-z]+)\"");
     for (const auto& entry : fs::directory_iterator(std::string(ZV_SOURCE_ROOT) + "/src/creo_plugin")) {
         if (entry.path().extension() != ".cpp") continue;
         std::string source = readFile(entry.path());
@@ -116,7 +118,8 @@ TEST(TextFolder, MalformedMessageFilesAreRefusedWithTheLine) {
         const char* content;
         const char* error;
     } cases[] = {
-        {"# texts\nkeyA\nText A\n\nkey B\nText B\n", "line 5: a key holds no blanks"},
+        {"# texts\nkeyA\nText A\n\n key B\nText B\n", "line 5: a key neither starts nor ends with a blank"},
+        {"keyA\t\nText A\n", "line 1: a key neither starts nor ends with a blank"},
         {"keyA\nText A\nkeyB\n", "line 3: key keyB has no text"},
         {"keyA\nText A\nkeyA\nAgain\n", "line 3: key keyA appears twice"},
     };
@@ -128,7 +131,10 @@ TEST(TextFolder, MalformedMessageFilesAreRefusedWithTheLine) {
     }
     sim::MessageFile file;
     std::string error;
-    ASSERT_TRUE(file.parse("keyA\r\n# not a comment but the text\r\n\r\nkeyB\r\n\r\n", error)) << error;
+    ASSERT_TRUE(file.parse("keyA\r\n# not a comment but the text\r\n\r\nkeyB\r\n\r\nkey  C\r\nText C\r\n", error))
+        << error;
     EXPECT_EQ(*file.text("keyA"), L"# not a comment but the text");
     EXPECT_EQ(*file.text("keyB"), L"");
+    EXPECT_EQ(*file.text("key  C"), L"Text C");  // blanks inside a key belong to it
+    EXPECT_EQ(file.text("key C"), nullptr);
 }

@@ -16,6 +16,7 @@ TEST(UserScript, ReadsAnswersAndDialogStepsInOrder) {
                              "  check ZelVane_NURBS_Check off\n"
                              "  select Zelvane_Axis_Radiogroup zaxis\n"
                              "  set Zelvane_Animation_Inputpanel C:\\anim\\run one.fra\n"
+                             "  step stepbox fast_down\n"
                              "  press Zelvane_OK\n"
                              "end\n"
                              "dialog ExportFinished\n"
@@ -39,10 +40,12 @@ TEST(UserScript, ReadsAnswersAndDialogStepsInOrder) {
     ASSERT_EQ(dialog.steps.size(), 1u);
     EXPECT_EQ(dialog.steps[0].action, "close");
     ASSERT_TRUE(script.takeDialogScript("Zelvane_Settings", dialog));
-    ASSERT_EQ(dialog.steps.size(), 6u);
+    ASSERT_EQ(dialog.steps.size(), 7u);
     EXPECT_EQ(dialog.steps[1].values, (std::vector<std::string>{"100", "200", "5700"}));
     EXPECT_EQ(dialog.steps[4].values, std::vector<std::string>{"C:\\anim\\run one.fra"});
-    EXPECT_EQ(dialog.steps[5].line, 10);
+    EXPECT_EQ(dialog.steps[5].action, "step");
+    EXPECT_EQ(dialog.steps[5].values, std::vector<std::string>{"fast_down"});
+    EXPECT_EQ(dialog.steps[6].line, 11);
     EXPECT_TRUE(script.unused().empty());
 }
 
@@ -55,6 +58,7 @@ TEST(UserScript, RefusesBadStatementsAndKeepsNothingOfThem) {
         {"dialog A\nend\npress OK\n", "script line 3: press outside a dialog block"},
         {"dialog A\n  check Box maybe\n", "script line 2: check takes on or off"},
         {"dialog A\n  set Box\n", "script line 2: set needs a value"},
+        {"dialog A\n  step Spin sideways\n", "script line 2: step takes up, down, fast_up or fast_down"},
         {"dialog A\n  press\n", "script line 2: press needs a component"},
         {"file_save\n", "script line 1: file_save needs a path, cancel or error"},
         {"\n\nclick OK\n", "script line 3: unknown statement 'click'"},

@@ -79,3 +79,61 @@ TEST(FilesTest, OpenedFilesAreNotInherited) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string contentOf(const std::string& path) {
+    std::string text;
+    if (FILE* file = platform::openFile(path, "rb")) {
+        char buffer[256];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
+void putContent(const std::string& path, const char* text) {
+    FILE* file = platform::openFile(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text, file);
+    std::fclose(file);
+}
+
+TEST(FilesTest, FileBesideTheTargetReplacesItInOneStep) {
+    TempDir dir;
+    const std::string target = platform::joinPath(dir.path(), "scene.zvs");
+    EXPECT_EQ(platform::pathKind(target), platform::PathKind::Missing);
+    putContent(target, "old");
+    EXPECT_EQ(platform::pathKind(target), platform::PathKind::RegularFile);
+    EXPECT_EQ(platform::pathKind(dir.path()), platform::PathKind::Other);
+    EXPECT_EQ(platform::pathKind(platform::joinPath(target, "below-a-file")), platform::PathKind::Missing);
+
+    // Two new files, each of its own name, both in the target's folder.
+    std::string first, second;
+    ASSERT_TRUE(platform::createFileBeside(target, first));
+    ASSERT_TRUE(platform::createFileBeside(target, second));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(platform::folderPrefix(first), platform::folderPrefix(target));
+    EXPECT_EQ(contentOf(first), "");
+    putContent(first, "new");
+    EXPECT_TRUE(platform::replaceFile(first, target));
+    EXPECT_EQ(contentOf(target), "new");
+    EXPECT_EQ(platform::pathKind(first), platform::PathKind::Missing);
+    EXPECT_TRUE(platform::removeRegularFile(second));
+
+    // No file can be made in a missing folder.
+    std::string none;
+    EXPECT_FALSE(platform::createFileBeside(platform::joinPath(dir.path(), "missing/scene.zvs"), none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(FilesTest, FolderPrefixKeepsTheLastSeparator) {
+    EXPECT_EQ(platform::folderPrefix("scene.zvs"), "");
+    EXPECT_EQ(platform::folderPrefix("/a/b/scene.zvs"), "/a/b/");
+    EXPECT_EQ(platform::folderPrefix("/scene.zvs"), "/");
+    EXPECT_EQ(platform::folderPrefix("a/"), "a/");
+}
+
+}  // namespace

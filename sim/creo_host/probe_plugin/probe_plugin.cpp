@@ -115,7 +115,7 @@ int initializePlugin(int, char*[], char*, char*, wchar_t*) {
     ProCmdId id = 0;
     state.registerResult = ProCmdActionAdd("Probe_Hello", onHello, 2, alwaysAvailable, 1, 0, &id);
     ProCmdIconSet(id, "zv_export.png");
-    ProCmdDesignate(id, "zelvanePluginExport", "zelvanePluginExportHelp", "Zelvane Plugin Export",
+    ProCmdDesignate(id, "zelvanePluginExport", "zelvanePluginExportHelp", "Probe Hello Description",
                     L"zelvane_plugin_msg.txt");
     ProCmdActionAdd("Probe_Unavailable", onUnavailable, 2, neverAvailable, 1, 0, &id);
     ProCmdActionAdd("Probe_Dialog", onDialog, 2, alwaysAvailable, 1, 0, &id);

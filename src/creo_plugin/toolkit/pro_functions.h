@@ -15,6 +15,7 @@
 // "host array" outputs are released with ProArrayFree unless noted.
 #pragma once
 
+#include "object_toolkit_functions.h"
 #include "pro_types.h"
 
 #define PRO_TOOLKIT_FUNCTIONS(X)                                                                   \
@@ -209,6 +210,8 @@
     X(ProTexturePathGet, NONE, NEWER,                                                              \
       (wchar_t* fileName, ProBoolean searchPaths, int* found, wchar_t* path),                      \
       (fileName, searchPaths, found, path))                                                        \
+    /* ---- object toolkit: object_toolkit_functions.h ---- */                                     \
+    OBJECT_TOOLKIT_FUNCTIONS(X)                                                                    \
     /* ---- interface data ---- */                                                                 \
     X(ProIntfDataAlloc, NONE, BASE, (ProIntfData** data), (data))                                  \
     X(ProPartToProIntfData, NONE, BASE,                                                            \

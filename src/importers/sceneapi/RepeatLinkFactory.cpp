@@ -100,6 +100,7 @@ RepeatLinkFactory::RepeatLinkFactory(int tries_, int waitMs_, SleepFunction slee
       preferAnyInstance(false),
       modelSetFound(false),
       sceneId(1),
+      broken(false),
       sleep(sleep_ ? sleep_ : platformSleep) {}
 
 RepeatLinkFactory::~RepeatLinkFactory() {
@@ -127,12 +128,18 @@ const std::string& RepeatLinkFactory::errorMessage() const {
     return errorText;
 }
 
+bool RepeatLinkFactory::linkBroken() const {
+    return broken;
+}
+
 tnxScene_api* RepeatLinkFactory::openScene() {
     errorText.clear();
     if (liveScene != nullptr)
         return liveScene;
     if (!connectToRenderer())
         errorText = "Failed to connect. " + errorText;
+    else
+        broken = false;
     return liveScene;
 }
 
@@ -141,7 +148,11 @@ void RepeatLinkFactory::writePreamble(tnxSceneapi_oo&) {}
 void RepeatLinkFactory::closeScene() {
     if (liveScene == nullptr)
         return;
-    liveScene->disconnectLive();
+    // The live library learns only at the end whether the scene arrived whole
+    // (a send that failed on the way, or an instance that did not take it).
+    broken = !liveScene->disconnectLive();
+    if (broken)
+        errorText = "The connection to Zelvane broke off: the scene did not arrive whole.";
     unloadLiveLibrary();
     liveScene = nullptr;
 }

@@ -46,16 +46,21 @@ public:
     void setVersionRange(int minVersion, int maxVersion);
     // Whether the instance chosen by the last selection shows the model set.
     bool foundModelSet() const;
-    // Why the last openScene failed ("Failed to connect. " and the reason);
-    // empty after a success.
+    // Why the last openScene failed ("Failed to connect. " and the reason),
+    // or why the last scene closed did not arrive; empty after a success.
     const std::string& errorMessage() const;
+    // True when the last connected scene did not reach Zelvane whole: its
+    // live interface said so when it was disconnected (a send that failed
+    // included). False again once a new connection is made.
+    bool linkBroken() const;
 
     // The live interface, connected; null (see errorMessage) when no
     // connection could be made.
     tnxScene_api* openScene() override;
     // Writes nothing: the live link has no preamble.
     void writePreamble(tnxSceneapi_oo& client) override;
-    // Disconnects and unloads the live library when connected.
+    // Disconnects and unloads the live library when connected, keeping what
+    // the disconnection said (linkBroken).
     void closeScene() override;
 
 protected:
@@ -81,6 +86,7 @@ private:
     bool modelSetFound;
     std::string errorText;
     int sceneId;
+    bool broken;
     SleepFunction sleep;
 };
 

@@ -103,6 +103,7 @@ public:
     std::vector<unsigned> ids;
     int disconnects = 0;
     bool linked = false;
+    bool disconnectAnswer = true;  // what disconnectLive says: the scene arrived whole
 
     bool connectLive(const char* host, int port, int option) override {
         connects.push_back({host ? host : "", port, option});
@@ -113,7 +114,7 @@ public:
         journal("disconnect");
         ++disconnects;
         linked = false;
-        return true;
+        return disconnectAnswer;
     }
     void setId(unsigned id) override { ids.push_back(id); }
 

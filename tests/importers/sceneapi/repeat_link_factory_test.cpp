@@ -507,6 +507,33 @@ TEST_F(LinkTest, ClosingDisconnectsThenUnloads) {
     EXPECT_EQ(livetest::readFile(tmp / "journal"), "disconnect\ndestroy\n");
 }
 
+// What disconnectLive says is kept: a scene that did not arrive whole leaves
+// the link marked broken until the next connection.
+TEST_F(LinkTest, ClosingKeepsWhetherTheSceneArrivedWhole) {
+    useRegistry(installation());
+    for (const bool arrived : {true, false}) {
+        SCOPED_TRACE(arrived ? "arrived" : "broken off");
+        fakelive::FakeRoot* fake = loadFake();
+        ASSERT_NE(fake, nullptr);
+        fake->query.lists = {listXml({instanceXml(9, 5, 4711)})};
+        fake->query.statuses[5] = showing("Bracket");
+        fake->scene.acceptedPorts = {4711};
+        fake->scene.disconnectAnswer = arrived;
+        TestFactory factory;
+        factory.setModelSetName("Bracket");
+        factory.setPreferAnyInstance(true);
+        factory.setVersionRange(8, 9);
+        EXPECT_FALSE(factory.linkBroken());
+        ASSERT_EQ(factory.openScene(), &fake->scene);
+        factory.closeScene();
+        EXPECT_EQ(factory.linkBroken(), !arrived);
+        EXPECT_EQ(factory.errorMessage(),
+                  arrived ? "" : "The connection to Zelvane broke off: the scene did not arrive whole.");
+        factory.closeScene();  // a second close changes nothing
+        EXPECT_EQ(factory.linkBroken(), !arrived);
+    }
+}
+
 TEST_F(LinkTest, VersionsOutsideTheRangeAreNeverOpened) {
     useRegistry(installation());
     fakelive::FakeRoot* fake = loadFake();

@@ -8,6 +8,7 @@
 #include "LightFileFactory.h"
 #include "loopback_socket.h"
 #include "platform/process.h"
+#include "scene_frames.h"
 #include "scene_reader.h"
 #include "standin_fixture.h"
 #include "tnxSceneapi_oo.h"
@@ -17,7 +18,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <vector>
 
 namespace {
 
@@ -216,7 +221,16 @@ TEST_F(StandinTest, ZelvaneThatNeverAppearsLeavesThePortFailure) {
               "Live Link settings.");
 }
 
-TEST_F(StandinTest, SceneBytesThatDoNotReadAreSavedButShowNothing) {
+// The bytes of a scene as the live library frames them: one frame per part,
+// then (when told) the end frame.
+std::string framed(const std::vector<std::string>& parts, bool end = true) {
+    std::string bytes;
+    for (const std::string& part : parts)
+        bytes += zelvane_sim::frameHeader(static_cast<uint32_t>(part.size())) + part;
+    return end ? bytes + zelvane_sim::frameHeader(0) : bytes;
+}
+
+TEST_F(StandinTest, KeepsOnlyScenesThatArrivedWholeAndReadBack) {
     int64_t pid = 0;
     ASSERT_TRUE(platform::startProcess(ZV_STANDIN_EXECUTABLE, &pid));
     started.push_back(pid);
@@ -233,12 +247,81 @@ TEST_F(StandinTest, SceneBytesThatDoNotReadAreSavedButShowNothing) {
         zelvane_sim::closeSocket(fd);
         return answer;
     };
-    EXPECT_EQ(exchange(""), "ok\n");  // nothing sent: nothing saved
-    EXPECT_TRUE(savedScenes().empty());
-    EXPECT_EQ(exchange("group \"Broken\" {\n[[["), "error\n");
+    const std::string scene = "group \"Bracket\" {\nflags 32768\n}\n";
+    struct Case {
+        const char* what;
+        std::string sent;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"nothing at all", "", "error\n"},
+        {"an empty scene", framed({}), "whole\nok\n"},
+        {"bytes without frames", scene, "error\n"},
+        {"a scene without its end frame", framed({scene}, false), "error\n"},
+        {"a scene cut inside a frame", framed({scene}, false).substr(0, 12), "error\n"},
+        {"a scene that does not read", framed({"group \"Broken\" {\n[[["}), "whole\nerror\n"},
+        {"bytes after the end frame", framed({scene}) + "x", "error\n"},
+        {"a frame longer than allowed", zelvane_sim::frameHeader(zelvane_sim::kMaxFrameBytes + 1) + scene, "error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(exchange(c.sent), c.answer);
+        EXPECT_TRUE(savedScenes().empty());
+        EXPECT_TRUE(instances()[0].modelSets.empty());
+    }
+    // A whole scene in two frames is saved as it was sent and shown.
+    EXPECT_EQ(exchange(framed({scene.substr(0, 9), scene.substr(9)})), "whole\nok\n");
     ASSERT_EQ(savedScenes().size(), 1u);
-    EXPECT_EQ(livetest::readFile(savedScenes()[0]), "group \"Broken\" {\n[[[");
-    EXPECT_TRUE(instances()[0].modelSets.empty());
+    EXPECT_EQ(livetest::readFile(savedScenes()[0]), scene);
+    EXPECT_EQ(instances()[0].modelSets, std::vector<std::string>{"Bracket"});
+}
+
+// A sender killed in the middle of a large scene: the stand-in keeps nothing
+// of it, and takes the next scene as usual.
+TEST_F(StandinTest, SceneOfASenderKilledMidwayIsDiscarded) {
+    int64_t pid = 0;
+    ASSERT_TRUE(platform::startProcess(ZV_STANDIN_EXECUTABLE, &pid));
+    started.push_back(pid);
+    ASSERT_TRUE(waitFor([&] { return instances().size() == 1; }));
+    const int port = instances()[0].livelinkPort;
+
+    std::fflush(nullptr);
+    const pid_t sender = fork();
+    if (sender == 0) {
+        // Half a scene through the live library: a group holding 32 MiB of
+        // vertices, and no end of the group, no end of the scene.
+        tnxScene_api* scene = getLiveSceneApi(8, 9);
+        if (scene == nullptr || !scene->connectLive("127.0.0.1", port, 4))
+            _exit(2);
+        scene->beginGroup("Large", true);
+        scene->beginObject("mesh", true);
+        scene->beginGeometry("triangles");
+        std::vector<float> points(size_t(3) << 22, 0.5f);
+        ArrayValue vertices = {points.data(), static_cast<int>(points.size() / 3)};
+        scene->setParameter("vertices", 0x8001, &vertices);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    ASSERT_GT(sender, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(sender, &status, 0), sender);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "sender status " << status;
+
+    // The stand-in serves one connection after the other: once the next scene
+    // is saved, the broken one has been dealt with.
+    QuickFactory factory;
+    renderSetup(factory);
+    {
+        tnx::tnxSceneapi_oo client(factory);
+        ASSERT_NE(client.sceneInterface(), nullptr);
+        writeModel(client, "Small");
+    }
+    factory.closeScene();
+    EXPECT_FALSE(factory.linkBroken());
+    std::vector<std::string> saved = savedScenes();
+    ASSERT_EQ(saved.size(), 1u);
+    checkModel(scenereader::parseFile(saved[0]), "Small");
+    EXPECT_EQ(instances()[0].modelSets, std::vector<std::string>{"Small"});
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
-#include "export_dialogs.h"
+#include "file_dialog_start.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-TEST(SaveDialogStart, FolderAndNameFromTheLastScenePath)
+TEST(FileDialogStart, FolderAndNameFromTheLastPath)
 {
     struct Case {
         const wchar_t* what;
-        std::wstring exportPath;
+        std::wstring lastPath;
         std::wstring folder;
         std::wstring name;
     };
@@ -29,7 +29,7 @@ TEST(SaveDialogStart, FolderAndNameFromTheLastScenePath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what, c.what + wcslen(c.what)));
-        const SaveDialogStart start = saveDialogStartFor(c.exportPath);
+        const FileDialogStart start = fileDialogStartFor(c.lastPath);
         EXPECT_EQ(start.folder, c.folder);
         EXPECT_EQ(start.name, c.name);
     }

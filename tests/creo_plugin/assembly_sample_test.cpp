@@ -1,0 +1,109 @@
+// The bundled sample assembly (sim/creo_host/samples/gearbox.xml) exported as
+// the export script does, and rendered and updated into the stand-in Zelvane
+// as the render script does: the same group tree and transforms each time.
+#include "assembly_test_support.h"
+#include "request_test_support.h"
+#include "standin_fixture.h"
+
+namespace {
+
+using namespace assemblytest;
+using namespace requesttest;
+
+const std::string kSamples = std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/";
+
+// The sample host with the sample's own user-script lines for that script.
+std::unique_ptr<sim::CreoHost> startSample(const std::string& script)
+{
+    auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
+    host->loadModel(kSamples + "gearbox.xml");
+    std::string error;
+    EXPECT_TRUE(host->script().load(kSamples + "gearbox_" + script + ".txt", error)) << error;
+    EXPECT_EQ(host->initialize(), 0);
+    return host;
+}
+
+// The gearbox's group tree: the shaft assembly, turned a quarter about z and
+// moved, is the only sub-assembly; every part is a model group with a
+// material group inside, and the assembly's own facets come last; the
+// suppressed cover, the hidden oil plug and the drawing leave no trace.
+const char* const kGearboxTree =
+    "housing[400]{housing[10400]} "
+    "shaft_assembly[8000]{shaft[400]{shaft[10400]} gear[400]{gear[10400]} bearing[400]{bearing[10400]} "
+    "bearing[400]{bearing[10400]}} "
+    "bolt[400]{bolt[10400]} bolt[400]{bolt[10400]} gearbox[400]";
+
+void expectGearboxTree(const scenereader::Scene& scene, const std::string& tree = kGearboxTree)
+{
+    const scenereader::Node* gearbox = scene.findGroup("gearbox");
+    ASSERT_NE(gearbox, nullptr);
+    EXPECT_EQ(groupTree(*gearbox), tree);
+    expectMatrix(transformOf(*scene.findGroup("shaft_assembly")), turnZ(40, 0, 25));
+}
+
+TEST(AssemblySample, ExportsTheGroupTreeAndTransforms)
+{
+    WorkFolder folder;
+    auto host = startSample("export");
+    const std::string path = folder / "gearbox.zvs";
+    EXPECT_EQ(runExport(*host, path), kFinishedText);
+    expectGearboxTree(scenereader::parseFile(path));
+    // The housing, the shaft assembly and its four parts, two bolts, the drawing.
+    EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{{"verstamp", 9}}));
+    EXPECT_TRUE(host->script().unused().empty());
+    EXPECT_TRUE(host->errors().empty());
+}
+
+class AssemblySampleLiveTest : public standintest::StandinTest {};
+
+TEST_F(AssemblySampleLiveTest, RenderThenUpdateAfterAChangedPartSendTheSameTree)
+{
+    WorkFolder folder;
+    auto host = startSample("render");
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
+    EXPECT_EQ(host->session().find("bolt")->verstamp, "2");  // the script's change after the Render
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Update"), 0);
+    std::vector<std::string> saved = savedScenes();
+    ASSERT_EQ(saved.size(), 2u);
+    // The Update resends the changed bolts' geometry alone; the other model
+    // groups come without it, and the assembly's own geometry always.
+    const std::string updated = "housing shaft_assembly[8000]{shaft gear bearing bearing} "
+                                "bolt[400]{bolt[10400]} bolt[400]{bolt[10400]} gearbox[400]";
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(saved[i]);
+        const scenereader::Scene scene = scenereader::parseFile(saved[i]);
+        EXPECT_EQ(scene.findGroup("gearbox")->flags(), 0x8000u);  // the top group's live flag
+        expectGearboxTree(scene, i == 0 ? kGearboxTree : updated);
+    }
+    // The Update found the model set and kept the cache: its stamps replaced
+    // the Render's, which went back to the host.
+    EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{{"verstamp", 9}}));
+    EXPECT_TRUE(host->script().unused().empty());
+    host->terminate();
+    EXPECT_EQ(host->liveAllocations(), 0u);
+    EXPECT_TRUE(host->errors().empty());
+}
+
+TEST_F(AssemblySampleLiveTest, AnUpdateWhoseStampComparisonRaisesKeepsTheCachedStampsAndLosesNone)
+{
+    WorkFolder folder;
+    auto host = startSample("render");
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
+    host->throwInsideCallbacks("ProVerstampEqual");
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Update"), 0);
+    std::vector<std::string> saved = savedScenes();
+    ASSERT_EQ(saved.size(), 2u);
+    // Every component's visit stopped at its change test: the Update's scene
+    // holds the top group with the assembly's own geometry alone, still well
+    // formed.
+    const scenereader::Scene scene = scenereader::parseFile(saved[1]);
+    ASSERT_NE(scene.findGroup("gearbox"), nullptr);
+    EXPECT_EQ(groupTree(*scene.findGroup("gearbox")), "gearbox[400]");
+    // The stamps read for the comparison went back; the cache kept the Render's.
+    EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{{"verstamp", 9}}));
+    host->terminate();
+    EXPECT_EQ(host->liveAllocations(), 0u);
+    EXPECT_TRUE(host->errors().empty());
+}
+
+}  // namespace
