@@ -288,9 +288,9 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
 }  // namespace
 
 ContourVisitData::ContourVisitData(ProMdl model_, ProSurface surface_, ProIntfData* interfaceData_,
-                                   const IntfEdgeIndex& edgeIndex_, std::set<int> surfaceIds_)
+                                   const IntfEdgeIndex& edgeIndex_, const std::set<int>& surfaceIds_)
     : model(model_), surface(surface_), interfaceData(interfaceData_), edgeIndex(edgeIndex_),
-      surfaceIds(std::move(surfaceIds_))
+      surfaceIds(surfaceIds_)
 {
 }
 

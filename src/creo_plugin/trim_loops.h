@@ -25,7 +25,7 @@ typedef std::vector<ProCurvedata*> CurveList;
 // listed when it goes are released.
 struct ContourVisitData {
     ContourVisitData(ProMdl model, ProSurface surface, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
-                     std::set<int> surfaceIds);
+                     const std::set<int>& surfaceIds);
     ~ContourVisitData();
     ContourVisitData(const ContourVisitData&) = delete;
     ContourVisitData& operator=(const ContourVisitData&) = delete;
@@ -34,7 +34,10 @@ struct ContourVisitData {
     ProSurface surface;             // the surface whose contours are visited
     ProIntfData* interfaceData;     // from buildIntfSurfaceMap
     const IntfEdgeIndex& edgeIndex;
-    std::set<int> surfaceIds;       // the model's exported surfaces
+    // The model's exported surfaces: read only, and alive for the whole
+    // surface export, so every NURBS object reads the caller's set rather
+    // than copying it (a copy per object grows with the square of the surfaces).
+    const std::set<int>& surfaceIds;
     CurveList curves;               // the current contour's curves; empty between contours
 };
 
