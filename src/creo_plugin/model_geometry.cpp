@@ -97,15 +97,13 @@ ProError acceptEveryFacet(ProFacet, ProAppData)
 }
 
 // Released in this order when the model's surfaces are written: the
-// interface data, then the tessellation input.
+// interface data with its quilt records, then the tessellation input.
 class SurfaceModelResources {
 public:
     SurfaceModelResources() = default;
     ~SurfaceModelResources()
     {
-        if (interfaceData) {
-            ProIntfDataFree(interfaceData);
-        }
+        releaseIntfData(interfaceData, intfQuilts);
         if (tessellationInput) {
             ProSurfacetessellationinputFree(tessellationInput);
         }
@@ -115,6 +113,7 @@ public:
 
     ProSurfaceTessellationInput tessellationInput = nullptr;
     ProIntfData* interfaceData = nullptr;
+    IntfQuiltRecords intfQuilts;
     IntfEdgeIndex edgeIndex;
     IntfSurfaceMap surfaceMap;
 };
@@ -142,7 +141,7 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     if (withNurbs) {
         std::vector<ProSurfacedata*> unmatched;
         buildIntfSurfaceMap(model, surfaceIds, surfaces, resources.interfaceData, resources.edgeIndex,
-                            resources.surfaceMap, unmatched);
+                            resources.surfaceMap, unmatched, resources.intfQuilts);
     }
 
     MaterialGroupMap groups;

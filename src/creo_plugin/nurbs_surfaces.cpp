@@ -1,13 +1,146 @@
 #include "nurbs_surfaces.h"
 
-// The part is not converted yet: no interface data, no patches.
-void buildIntfSurfaceMap(ProMdl, std::set<int>, std::vector<ProSurface>, ProIntfData*&, IntfEdgeIndex&,
-                         IntfSurfaceMap&, std::vector<ProSurfacedata*>&)
+#include "creo_plugin.h"
+#include "material_definition.h"
+#include "toolkit/pro_toolkit.h"
+#include "trim_loops.h"
+
+#include "tnxScene_api.h"
+#include "tnxSceneapi_oo.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
+
+void writeDouble(tnxScene_api& scene, const char* name, double value)
 {
+    scene.setParameter(name, ValueKinds::kDouble, &value);
 }
 
-// No surface has a patch yet, so there is no NURBS object to write.
-void writeSurfaceNurbs(CreoPlugin&, ProSurface, int, const MaterialRecord&, ProMdl, const char*, ProIntfData*,
-                       const IntfEdgeIndex&, const std::set<int>&, const IntfSurfaceMap&)
+void writeInt(tnxScene_api& scene, const char* name, int32_t value)
 {
+    scene.setParameter(name, ValueKinds::kInt, &value);
+}
+
+void writeDoubles(tnxScene_api& scene, const char* name, const std::vector<double>& values)
+{
+    const ArrayValue array = {values.data(), static_cast<int32_t>(values.size())};
+    scene.setParameter(name, ValueKinds::kDouble | ValueKinds::kArrayBit, &array);
+}
+
+}  // namespace
+
+bool readNurbsPatch(const int degrees[2], const double* uKnots, const double* vKnots, const double* weights,
+                    const Pro3dPnt* points, int uKnotCount, int vKnotCount, int pointCount, NurbsPatch& patch)
+{
+    const int64_t p = degrees[0];
+    const int64_t q = degrees[1];
+    if (p < 0 || q < 0 || !uKnots || !vKnots || !points) {
+        return false;
+    }
+    const int64_t cu = static_cast<int64_t>(uKnotCount) - p - 1;
+    const int64_t cv = static_cast<int64_t>(vKnotCount) - q - 1;
+    if (cu < 1 || cv < 1) {
+        return false;
+    }
+    // Weights are one per control point, so the point count bounds both.
+    // "Pw" counts four doubles per point in a 32-bit count.
+    if (cu > kMaxCount / cv || cu * cv > pointCount || cu * cv > kMaxCount / 4) {
+        return false;
+    }
+
+    NurbsPatch read;
+    read.uknot.assign(uKnots, uKnots + uKnotCount);
+    read.vknot.assign(vKnots, vKnots + vKnotCount);
+    read.umin = read.uknot[static_cast<std::size_t>(p)];
+    read.umax = read.uknot[static_cast<std::size_t>(uKnotCount - p - 1)];
+    read.vmin = read.vknot[static_cast<std::size_t>(q)];
+    read.vmax = read.vknot[static_cast<std::size_t>(vKnotCount - q - 1)];
+    read.uorder = static_cast<int32_t>(p + 1);
+    read.vorder = static_cast<int32_t>(q + 1);
+    // The host lists v fastest (i * cv + j); the scene wants u fastest.
+    read.Pw.reserve(static_cast<std::size_t>(4 * cu * cv));
+    for (int64_t j = 0; j < cv; ++j) {
+        for (int64_t i = 0; i < cu; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i * cv + j);
+            read.Pw.push_back(points[k][0]);
+            read.Pw.push_back(points[k][1]);
+            read.Pw.push_back(points[k][2]);
+            read.Pw.push_back(weights ? weights[k] : 1.0);
+        }
+    }
+    patch = std::move(read);
+    return true;
+}
+
+void writeNurbsSurface(CreoPlugin& plugin, ProSurfacedata* interfaceSurface)
+{
+    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
+    tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+    if (!scene || !interfaceSurface) {
+        return;
+    }
+    ProSurfaceshapedata* shape = nullptr;
+    if (ProSurfacedataGet(interfaceSurface, nullptr, &shape, nullptr) != PRO_TK_NO_ERROR || !shape) {
+        return;
+    }
+    int degrees[2] = {0, 0};
+    double* uKnots = nullptr;
+    double* vKnots = nullptr;
+    double* weights = nullptr;
+    Pro3dPnt* points = nullptr;
+    int uKnotCount = 0;
+    int vKnotCount = 0;
+    int pointCount = 0;
+    if (ProBsplinesrfdataGet(shape, degrees, &uKnots, &vKnots, &weights, &points, &uKnotCount, &vKnotCount,
+                             &pointCount) != PRO_TK_NO_ERROR) {
+        return;
+    }
+    NurbsPatch patch;
+    if (!readNurbsPatch(degrees, uKnots, vKnots, weights, points, uKnotCount, vKnotCount, pointCount, patch)) {
+        return;
+    }
+    writeDouble(*scene, "umin", patch.umin);
+    writeDouble(*scene, "umax", patch.umax);
+    writeDouble(*scene, "vmin", patch.vmin);
+    writeDouble(*scene, "vmax", patch.vmax);
+    writeInt(*scene, "uorder", patch.uorder);
+    writeInt(*scene, "vorder", patch.vorder);
+    writeDoubles(*scene, "uknot", patch.uknot);
+    writeDoubles(*scene, "vknot", patch.vknot);
+    writeDoubles(*scene, "Pw", patch.Pw);
+}
+
+void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, const MaterialRecord& record, ProMdl model,
+                       const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
+                       const std::set<int>& surfaceIds, const IntfSurfaceMap& surfaceMap)
+{
+    const auto listed = surfaceMap.find(surfaceId);
+    if (listed == surfaceMap.end()) {
+        return;
+    }
+    for (ProSurfacedata* interfaceSurface : listed->second) {
+        plugin.trimBuffers.clear();
+        if (!interfaceSurface) {
+            continue;
+        }
+        {
+            ContourVisitData data(model, surface, interfaceData, edgeIndex, surfaceIds);
+            ProSurfaceContourVisit(surface, collectContourTrim, nullptr, &data);
+        }
+        tnx::tnxSceneapi_oo* client = plugin.sceneClient();
+        tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+        if (!scene) {
+            return;
+        }
+        scene->beginObject(modelName, true);
+        scene->beginGeometry("nurbs");
+        writeNurbsSurface(plugin, interfaceSurface);
+        writeTrimData(plugin);
+        scene->endGeometry();
+        writeMaterial(plugin, modelName, record);
+        client->sceneInterface()->endObject();
+    }
 }

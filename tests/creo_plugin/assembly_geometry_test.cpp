@@ -15,6 +15,16 @@ const std::string kGearbox = std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/sampl
 
 // Model groups (flag 0x400 when they carry geometry) below a node, depth first:
 // "name[flags]:objects:has transform".
+// The triangle objects below a node (its NURBS objects left out).
+std::size_t triangleObjects(const scenereader::Node& node)
+{
+    std::size_t count = 0;
+    for (const scenereader::Node* object : node.findAll("object")) {
+        count += object->child("geometry").type == "triangles" ? 1 : 0;
+    }
+    return count;
+}
+
 void modelGroups(const scenereader::Node& node, std::vector<std::string>& out)
 {
     for (const scenereader::Node& child : node.children) {
@@ -23,7 +33,7 @@ void modelGroups(const scenereader::Node& node, std::vector<std::string>& out)
         }
         if (!child.flags() || *child.flags() != 0x8000u) {
             std::string line = child.name + (child.flags() ? "[400]" : "") + ":" +
-                               std::to_string(child.findAll("object").size()) +
+                               std::to_string(triangleObjects(child)) +
                                (child.hasTransform() ? ":placed" : ":unplaced");
             out.push_back(line);
         } else {

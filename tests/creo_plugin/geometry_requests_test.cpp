@@ -36,6 +36,9 @@ std::vector<std::array<float, 3>> points(const scenereader::Node& node, Box& box
 {
     std::vector<std::array<float, 3>> result;
     for (const scenereader::Node* object : node.findAll("object")) {
+        if (object->child("geometry").type != "triangles") {
+            continue;  // a NURBS object: its patch, not triangles
+        }
         const std::vector<float> v = object->child("geometry").param("vertices").floats();
         for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
             result.push_back({{v[i], v[i + 1], v[i + 2]}});

@@ -180,10 +180,17 @@ inline std::vector<std::string> outline(const scenereader::Node& node)
     return items;
 }
 
-// Every triangle object below a node.
+// Every triangle object below a node (NURBS objects left out).
 inline std::vector<const scenereader::Node*> objects(const scenereader::Node& node)
 {
-    return node.findAll("object");
+    std::vector<const scenereader::Node*> found;
+    for (const scenereader::Node* object : node.findAll("object")) {
+        const scenereader::Node* geometry = object->count("geometry") != 0 ? &object->child("geometry") : nullptr;
+        if (!geometry || geometry->type != "nurbs") {
+            found.push_back(object);
+        }
+    }
+    return found;
 }
 
 inline const scenereader::Node& geometryOf(const scenereader::Node& object)

@@ -36,7 +36,12 @@ TEST(ModelGeometry, WritesTheModelGroupWithAMaterialGroupPerMaterialThenItsTrans
     ASSERT_EQ(outline(group), (std::vector<std::string>{"group part"}));
     const scenereader::Node& material = group.children[0];
     EXPECT_EQ(material.flags(), 0x10400u);
-    ASSERT_EQ(outline(material), (std::vector<std::string>{"object part"}));
+    // A NURBS object per surface first, then the group's triangle object.
+    ASSERT_EQ(outline(material),
+              (std::vector<std::string>{"object part", "object part", "object part", "object part"}));
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(geometryOf(material.children[k]).type, "nurbs");
+    }
     ASSERT_TRUE(group.hasTransform());
     EXPECT_EQ(group.transform(), (std::array<double, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}));
     // The transform is the group's last statement.
@@ -45,7 +50,7 @@ TEST(ModelGeometry, WritesTheModelGroupWithAMaterialGroupPerMaterialThenItsTrans
     EXPECT_GT(transform->seq, material.seq);
 
     // One object for the three surfaces, which share the default material.
-    const scenereader::Node& geometry = geometryOf(material.child("object"));
+    const scenereader::Node& geometry = geometryOf(material.child("object", 3));
     EXPECT_EQ(geometry.type, "triangles");
     const std::size_t vertices = geometry.param("vertices").elementCount();
     EXPECT_EQ(geometry.param("normals").elementCount(), vertices);
@@ -221,7 +226,7 @@ TEST(ModelGeometry, SurfacesShareAnObjectPerMaterialRecordInRecordOrder)
     std::vector<std::size_t> vertices;
     for (const scenereader::Node& materialGroup : group.children) {
         EXPECT_EQ(materialGroup.flags(), 0x10400u);
-        const scenereader::Node& object = materialGroup.child("object");
+        const scenereader::Node& object = *objects(materialGroup).at(0);
         materials.push_back(materialOf(object));
         vertices.push_back(geometryOf(object).param("vertices").elementCount());
     }
@@ -234,7 +239,7 @@ TEST(ModelGeometry, SurfacesShareAnObjectPerMaterialRecordInRecordOrder)
     std::vector<std::string> shaders;
     for (const scenereader::Node& materialGroup : group.children) {
         shaders.push_back(
-            materialGroup.child("object").child("material").param("surface").shaderNode().type);
+            objects(materialGroup).at(0)->child("material").param("surface").shaderNode().type);
     }
     EXPECT_EQ(shaders, (std::vector<std::string>{"tnx_diffuse", "tnx_diffuse", "tnx_diffuse", "tnx_advanced"}));
     run.expectClean();

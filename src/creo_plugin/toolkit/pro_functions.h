@@ -253,6 +253,7 @@
        controlPointCount))                                                                         \
     /* ---- curves ---- */                                                                         \
     X(ProCurvedataAlloc, NONE, BASE, (ProCurvedata** curve), (curve))                              \
+    /* releases the record with the arrays it took over in ProBsplinedataInit */                  \
     X(ProCurvedataMemoryFree, NONE, BASE, (ProCurvedata* curve), (curve))                          \
     X(ProCurvedataTypeGet, NONE, BASE, (ProCurvedata* curve, int* type), (curve, type))            \
     /* knots, weights, points: host array copies the caller frees; weights null when none */      \
@@ -260,7 +261,9 @@
       (ProCurvedata* curve, int* degree, double** knots, double** weights, Pro3dPnt** points,      \
        int* knotCount, int* pointCount),                                                           \
       (curve, degree, knots, weights, points, knotCount, pointCount))                              \
-    /* On success the record takes over the three host arrays (weights may be null). */          \
+    /* Ownership: on success the record takes over the three host arrays (weights may be      */ \
+    /* null), which ProCurvedataMemoryFree then releases with the record: the caller must not  */ \
+    /* free them itself. On failure nothing is taken over and the caller still owns them.      */ \
     X(ProBsplinedataInit, NONE, BASE,                                                              \
       (int degree, double* knots, double* weights, Pro3dPnt* points, int knotCount,                \
        int pointCount, ProCurvedata* curve),                                                       \

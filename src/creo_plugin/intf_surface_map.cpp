@@ -1,0 +1,188 @@
+// buildIntfSurfaceMap: the part converted into interface data, its edges
+// indexed by id, and its B-spline patches assigned to the model's surfaces.
+#include "nurbs_surfaces.h"
+
+#include "toolkit/pro_toolkit.h"
+
+#include <algorithm>
+
+namespace {
+
+// The host's conversion options: bits 0 and 1 set, then 2 and 2.
+constexpr unsigned kConversionFlags = 0x3u;
+constexpr int kConversionParameter = 2;
+
+// The size of a host array; 0 when there is none or the host cannot tell.
+int hostArraySize(const void* array)
+{
+    int count = 0;
+    if (!array || ProArraySizeGet(const_cast<void*>(array), &count) != PRO_TK_NO_ERROR || count < 0) {
+        return 0;
+    }
+    return count;
+}
+
+int surfaceDataId(ProSurfacedata* data)
+{
+    int id = 0;
+    ProSurfacedataGet(data, nullptr, nullptr, &id);
+    return id;
+}
+
+// A surface record's contours, each as its list of edge ids.
+std::vector<std::vector<int>> contourEdgeIds(ProSurfacedata* data)
+{
+    std::vector<std::vector<int>> contours;
+    ProContourdata* array = nullptr;
+    if (!data || ProSurfacedataContourArrayGet(data, &array) != PRO_TK_NO_ERROR || !array) {
+        return contours;
+    }
+    const int count = hostArraySize(array);
+    for (int i = 0; i < count; ++i) {
+        const int* ids = array[i].edgeIds;
+        const int edges = hostArraySize(ids);
+        contours.emplace_back(ids, ids + edges);
+    }
+    return contours;
+}
+
+// Every edge id of `inner` occurs among those of `outer` (always so for an
+// `inner` without edge ids).
+bool edgesWithin(const std::vector<int>& inner, const std::vector<int>& outer)
+{
+    return std::all_of(inner.begin(), inner.end(),
+                       [&](int id) { return std::find(outer.begin(), outer.end(), id) != outer.end(); });
+}
+
+// Lists a record under its model surface's id, or as unmatched.
+void assignById(ProSurfacedata* record, const std::set<int>& surfaceIds, IntfSurfaceMap& surfaceMap,
+                std::vector<ProSurfacedata*>& unmatched)
+{
+    const int id = surfaceDataId(record);
+    if (surfaceIds.count(id) != 0) {
+        surfaceMap[id].push_back(record);
+    } else {
+        unmatched.push_back(record);
+    }
+}
+
+// The first model surface, in visit order, one of whose contours holds every
+// edge id of some contour of the record; its id, or false when none does.
+bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surfaces, int& matchedId)
+{
+    const std::vector<std::vector<int>> outer = contourEdgeIds(record);
+    for (ProSurface surface : surfaces) {
+        ProGeomitemdata* geometry = nullptr;
+        ProSurfaceDataGet(surface, &geometry);
+        // Released whether it matches or not, however the search ends.
+        struct HeldGeometry {
+            ProGeomitemdata*& data;
+            ~HeldGeometry()
+            {
+                if (data) {
+                    ProGeomitemdataFree(&data);
+                }
+            }
+        } heldGeometry{geometry};
+        bool matches = false;
+        if (geometry) {
+            const std::vector<std::vector<int>> inner = contourEdgeIds(geometry->surfaceData);
+            for (const std::vector<int>& a : outer) {
+                for (const std::vector<int>& b : inner) {
+                    if (edgesWithin(a, b)) {
+                        matches = true;
+                        break;
+                    }
+                }
+                if (matches) {
+                    break;
+                }
+            }
+            if (matches) {
+                ProSurfaceIdGet(surface, &matchedId);
+            }
+        }
+        if (matches) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProSurface> surfaces,
+                         ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
+                         std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts)
+{
+    ProIntfData* data = nullptr;
+    ProIntfDataAlloc(&data);
+    interfaceData = data;
+    ProIntfDataOptions options = {kConversionFlags, kConversionParameter, kConversionParameter};
+    if (!data || ProPartToProIntfData(part, &options, data) != PRO_TK_NO_ERROR) {
+        return;
+    }
+
+    int edgeCount = 0;
+    ProIntfDataEdgeCount(data, &edgeCount);
+    for (int i = 0; i < edgeCount; ++i) {
+        ProEdgedata* edge = nullptr;
+        if (ProIntfDataEdgeGet(data, i, &edge) != PRO_TK_NO_ERROR || !edge) {
+            continue;
+        }
+        struct HeldEdge {
+            ProEdgedata* edge;
+            ~HeldEdge() { ProEdgedataMemoryFree(edge); }
+        } heldEdge{edge};
+        int id = 0;
+        if (ProEdgedataGet(edge, &id, nullptr, nullptr, nullptr) == PRO_TK_NO_ERROR) {
+            edgeIndex[id] = i;  // the later edge wins
+        }
+    }
+
+    int surfaceCount = 0;
+    ProIntfDataSurfaceCount(data, &surfaceCount);
+    for (int i = 0; i < surfaceCount; ++i) {
+        ProSurfacedata* record = nullptr;
+        if (ProIntfDataSurfaceGet(data, i, &record) == PRO_TK_NO_ERROR && record) {
+            assignById(record, surfaceIds, surfaceMap, unmatched);
+        }
+    }
+
+    // Quilt records stay with the caller until the interface data goes: the
+    // tables point into the surface records they list.
+    int quiltCount = 0;
+    ProIntfDataQuiltCount(data, &quiltCount);
+    for (int i = 0; i < quiltCount; ++i) {
+        ProQuiltdata* quilt = nullptr;
+        if (ProIntfDataQuiltGet(data, i, &quilt) != PRO_TK_NO_ERROR || !quilt) {
+            continue;
+        }
+        quilts.push_back(quilt);
+        const int count = hostArraySize(quilt->surfaces);
+        for (int k = 0; k < count; ++k) {
+            if (quilt->surfaces[k]) {
+                assignById(quilt->surfaces[k], surfaceIds, surfaceMap, unmatched);
+            }
+        }
+    }
+
+    for (ProSurfacedata* record : unmatched) {
+        int id = 0;
+        if (matchByContours(record, surfaces, id)) {
+            surfaceMap[id].push_back(record);
+        }
+    }
+}
+
+void releaseIntfData(ProIntfData*& interfaceData, IntfQuiltRecords& quilts)
+{
+    for (ProQuiltdata* quilt : quilts) {
+        ProQuiltdataMemoryFree(quilt);
+    }
+    quilts.clear();
+    if (interfaceData) {
+        ProIntfDataFree(interfaceData);
+        interfaceData = nullptr;
+    }
+}
