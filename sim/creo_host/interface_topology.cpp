@@ -11,7 +11,6 @@ namespace sim {
 
 namespace {
 
-constexpr int kMaxCurveDegree = 7;
 // Sides meet where their points lie this close (model units).
 constexpr double kMeetTolerance = 1e-6;
 constexpr int kSamples = 5;
@@ -21,32 +20,6 @@ constexpr double kCellSize = 1e-3;
 double distance(const Point3& a, const Point3& b) {
     const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
     return std::sqrt(x * x + y * y + z * z);
-}
-
-// The knot span holding t: knots[span] <= t < knots[span + 1], the last
-// non-empty span for t at the range's end.
-int curveSpan(const std::vector<double>& knots, int degree, int count, double t) {
-    int span = degree;
-    while (span < count - 1 && knots[static_cast<std::size_t>(span + 1)] <= t) ++span;
-    return span;
-}
-
-// The degree + 1 basis functions non-zero in the span (Cox-de Boor).
-void curveBasis(const std::vector<double>& knots, int span, int degree, double t, double* values) {
-    double left[kMaxCurveDegree + 1], right[kMaxCurveDegree + 1];
-    values[0] = 1.0;
-    for (int j = 1; j <= degree; ++j) {
-        left[j] = t - knots[static_cast<std::size_t>(span + 1 - j)];
-        right[j] = knots[static_cast<std::size_t>(span + j)] - t;
-        double saved = 0.0;
-        for (int r = 0; r < j; ++r) {
-            const double denominator = right[r + 1] + left[j - r];
-            const double temp = denominator != 0.0 ? values[r] / denominator : 0.0;
-            values[r] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
-        }
-        values[j] = saved;
-    }
 }
 
 Point3 at(const SurfaceShape& shape, const UvCurve& curve, double fraction) {
@@ -136,16 +109,16 @@ Point3 evaluateCurve(const UvCurve& curve, double t) {
     const int p = curve.degree;
     const int count = static_cast<int>(curve.points.size());
     const bool rational = !curve.weights.empty();
-    if (curve.type != PRO_CURVE_TYPE_BSPLINE || p < 0 || p > kMaxCurveDegree || count < 1 ||
+    if (curve.type != PRO_CURVE_TYPE_BSPLINE || p < 0 || p > kMaxBsplineDegree || count < 1 ||
         static_cast<int>(curve.knots.size()) != count + p + 1 ||
         (rational && static_cast<int>(curve.weights.size()) != count))
         return Point3{};
     double low = 0.0, high = 0.0;
     curveRange(curve, low, high);
     t = std::min(std::max(t, low), high);
-    const int span = curveSpan(curve.knots, p, count, t);
-    double basis[kMaxCurveDegree + 1];
-    curveBasis(curve.knots, span, p, t, basis);
+    const int span = findSpan(count, p, t, curve.knots);
+    double basis[kMaxBsplineDegree + 1];
+    basisFunctions(span, t, p, curve.knots, basis, nullptr);
     Point3 sum{};
     double weight = 0.0;
     for (int k = 0; k <= p; ++k) {

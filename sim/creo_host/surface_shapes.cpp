@@ -16,72 +16,12 @@ double length(const Point3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[
 
 bool finite(const Point3& a) { return std::isfinite(a[0]) && std::isfinite(a[1]) && std::isfinite(a[2]); }
 
-constexpr int kMaxDegree = 7;
-
-// The knot span holding t (clamped to the valid range), as a B-spline
-// evaluation needs it: U[span] <= t < U[span + 1], the last span for t at the end.
-int findSpan(int count, int degree, double t, const std::vector<double>& knots) {
-    if (t >= knots[static_cast<std::size_t>(count)]) {
-        int span = count - 1;
-        while (span > degree && knots[static_cast<std::size_t>(span)] >= knots[static_cast<std::size_t>(count)]) --span;
-        return span;
-    }
-    if (t <= knots[static_cast<std::size_t>(degree)]) {
-        int span = degree;
-        while (span < count - 1 && knots[static_cast<std::size_t>(span + 1)] <= t) ++span;
-        return span;
-    }
-    auto upper = std::upper_bound(knots.begin(), knots.begin() + count + 1, t);
-    return static_cast<int>(upper - knots.begin()) - 1;
-}
-
-// The degree + 1 basis functions that are non-zero in the span, and their derivatives.
-void basisFunctions(int span, double t, int degree, const std::vector<double>& knots, double* values,
-                    double* derivatives) {
-    // Degree-by-degree table; lower[k] keeps degree - 1 for the derivatives.
-    double left[kMaxDegree + 1], right[kMaxDegree + 1], lower[kMaxDegree + 1];
-    values[0] = 1.0;
-    lower[0] = 1.0;
-    for (int j = 1; j <= degree; ++j) {
-        left[j] = t - knots[static_cast<std::size_t>(span + 1 - j)];
-        right[j] = knots[static_cast<std::size_t>(span + j)] - t;
-        double saved = 0.0;
-        for (int r = 0; r < j; ++r) {
-            const double denominator = right[r + 1] + left[j - r];
-            const double temp = denominator != 0.0 ? values[r] / denominator : 0.0;
-            values[r] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
-        }
-        values[j] = saved;
-        if (j == degree - 1)
-            for (int r = 0; r <= j; ++r) lower[r] = values[r];
-    }
-    if (degree == 0) {
-        derivatives[0] = 0.0;
-        return;
-    }
-    for (int k = 0; k <= degree; ++k) {
-        const int j = span - degree + k;  // the function's index
-        double d = 0.0;
-        if (k >= 1) {
-            const double span1 = knots[static_cast<std::size_t>(j + degree)] - knots[static_cast<std::size_t>(j)];
-            if (span1 != 0.0) d += lower[k - 1] / span1;
-        }
-        if (k <= degree - 1) {
-            const double span2 =
-                knots[static_cast<std::size_t>(j + degree + 1)] - knots[static_cast<std::size_t>(j + 1)];
-            if (span2 != 0.0) d -= lower[k] / span2;
-        }
-        derivatives[k] = degree * d;
-    }
-}
-
 SurfacePoint evaluatePatch(const BsplinePatchShape& patch, double u, double v) {
     const int cu = patch.uCount(), cv = patch.vCount();
     const int p = patch.uDegree, q = patch.vDegree;
     const int uSpan = findSpan(cu, p, u, patch.uKnots);
     const int vSpan = findSpan(cv, q, v, patch.vKnots);
-    double nu[kMaxDegree + 1], dnu[kMaxDegree + 1], nv[kMaxDegree + 1], dnv[kMaxDegree + 1];
+    double nu[kMaxBsplineDegree + 1], dnu[kMaxBsplineDegree + 1], nv[kMaxBsplineDegree + 1], dnv[kMaxBsplineDegree + 1];
     basisFunctions(uSpan, u, p, patch.uKnots, nu, dnu);
     basisFunctions(vSpan, v, q, patch.vKnots, nv, dnv);
 
@@ -119,8 +59,8 @@ SurfacePoint evaluatePatch(const BsplinePatchShape& patch, double u, double v) {
 }
 
 std::string checkPatch(const BsplinePatchShape& patch) {
-    if (patch.uDegree < 1 || patch.uDegree > kMaxDegree || patch.vDegree < 1 || patch.vDegree > kMaxDegree)
-        return "degrees must be 1 to " + std::to_string(kMaxDegree);
+    if (patch.uDegree < 1 || patch.uDegree > kMaxBsplineDegree || patch.vDegree < 1 || patch.vDegree > kMaxBsplineDegree)
+        return "degrees must be 1 to " + std::to_string(kMaxBsplineDegree);
     if (patch.uCount() < 1 || patch.vCount() < 1) return "each knot vector needs more than degree + 1 knots";
     for (const std::vector<double>* knots : {&patch.uKnots, &patch.vKnots}) {
         for (std::size_t i = 0; i < knots->size(); ++i) {
@@ -145,6 +85,67 @@ std::string checkPatch(const BsplinePatchShape& patch) {
 }
 
 }  // namespace
+
+
+// The knot span holding t (clamped to the valid range), as a B-spline
+// evaluation needs it: U[span] <= t < U[span + 1], the last span for t at the end.
+int findSpan(int count, int degree, double t, const std::vector<double>& knots) {
+    if (t >= knots[static_cast<std::size_t>(count)]) {
+        int span = count - 1;
+        while (span > degree && knots[static_cast<std::size_t>(span)] >= knots[static_cast<std::size_t>(count)]) --span;
+        return span;
+    }
+    if (t <= knots[static_cast<std::size_t>(degree)]) {
+        int span = degree;
+        while (span < count - 1 && knots[static_cast<std::size_t>(span + 1)] <= t) ++span;
+        return span;
+    }
+    auto upper = std::upper_bound(knots.begin(), knots.begin() + count + 1, t);
+    return static_cast<int>(upper - knots.begin()) - 1;
+}
+
+// The degree + 1 basis functions that are non-zero in the span, and their derivatives.
+void basisFunctions(int span, double t, int degree, const std::vector<double>& knots, double* values,
+                    double* derivatives) {
+    // Degree-by-degree table; lower[k] keeps degree - 1 for the derivatives.
+    double left[kMaxBsplineDegree + 1], right[kMaxBsplineDegree + 1], lower[kMaxBsplineDegree + 1];
+    values[0] = 1.0;
+    lower[0] = 1.0;
+    for (int j = 1; j <= degree; ++j) {
+        left[j] = t - knots[static_cast<std::size_t>(span + 1 - j)];
+        right[j] = knots[static_cast<std::size_t>(span + j)] - t;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double denominator = right[r + 1] + left[j - r];
+            const double temp = denominator != 0.0 ? values[r] / denominator : 0.0;
+            values[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        values[j] = saved;
+        if (derivatives == nullptr) continue;
+        if (j == degree - 1)
+            for (int r = 0; r <= j; ++r) lower[r] = values[r];
+    }
+    if (derivatives == nullptr) return;
+    if (degree == 0) {
+        derivatives[0] = 0.0;
+        return;
+    }
+    for (int k = 0; k <= degree; ++k) {
+        const int j = span - degree + k;  // the function's index
+        double d = 0.0;
+        if (k >= 1) {
+            const double span1 = knots[static_cast<std::size_t>(j + degree)] - knots[static_cast<std::size_t>(j)];
+            if (span1 != 0.0) d += lower[k - 1] / span1;
+        }
+        if (k <= degree - 1) {
+            const double span2 =
+                knots[static_cast<std::size_t>(j + degree + 1)] - knots[static_cast<std::size_t>(j + 1)];
+            if (span2 != 0.0) d -= lower[k] / span2;
+        }
+        derivatives[k] = degree * d;
+    }
+}
 
 std::string checkShape(const SurfaceShape& shape) {
     const ParameterRange& r = shape.range;

@@ -84,6 +84,17 @@ struct SurfacePoint {
 // radius, a plane whose axes are parallel, an empty range).
 std::string checkShape(const SurfaceShape& shape);
 
+// Highest degree of the B-splines the host evaluates.
+constexpr int kMaxBsplineDegree = 7;
+
+// The knot span holding t (clamped to the valid range) among count control
+// points: knots[span] <= t < knots[span + 1], the last non-empty span at the end.
+int findSpan(int count, int degree, double t, const std::vector<double>& knots);
+// The degree + 1 basis functions non-zero in the span (Cox-de Boor), and
+// their derivatives unless derivatives is null.
+void basisFunctions(int span, double t, int degree, const std::vector<double>& knots, double* values,
+                    double* derivatives);
+
 // The shape at (u, v); u and v are clamped to the range.
 SurfacePoint evaluateSurface(const SurfaceShape& shape, double u, double v);
 // The unit normal at a point, (0, 0, 1) where the derivatives are parallel.
