@@ -19,6 +19,7 @@
 #include "geometry_area.h"
 #include "host_clock.h"
 #include "host_state.h"
+#include "host_in_process.h"
 #include "surface_tessellation.h"
 #include "toolkit/pro_host_abi.h"
 #include "toolkit/pro_toolkit.h"
@@ -81,44 +82,6 @@ std::string benchFixture()
     out << "</model></creo_session>";
     return out.str();
 }
-
-// The simulated host in this process, serving the plug-in linked into it.
-class BenchHost {
-public:
-    BenchHost()
-    {
-        sim::registerHostFunctions(state.table);
-        sim::registerLiveHost(&state);
-    }
-    ~BenchHost()
-    {
-        if (started) {
-            user_terminate_plus();
-        }
-        sim::unregisterLiveHost(&state);
-    }
-    BenchHost(const BenchHost&) = delete;
-    BenchHost& operator=(const BenchHost&) = delete;
-
-    void start(const std::string& applicationFolder)
-    {
-        ProHostStartup startup{};
-        startup.interfaceVersion = PRO_HOST_INTERFACE_VERSION_MAX;
-        startup.appId = reinterpret_cast<ProAppId>(&state);
-        startup.lookup = [](void* context, const char* name) {
-            return static_cast<sim::HostState*>(context)->table.find(name ? name : "");
-        };
-        startup.lookupContext = &state;
-        startup.applicationFolder = applicationFolder.c_str();
-        if (user_initialize_plus(&startup) != 0) {
-            throw std::runtime_error("the plug-in did not start");
-        }
-        started = true;
-    }
-
-    sim::HostState state;
-    bool started = false;
-};
 
 // The chord height the plug-in asks for on this model, as the host records it.
 double pluginChordHeight(ProMdl model, sim::GeometryArea& geometry)
@@ -192,9 +155,11 @@ int run(const std::string& folder)
     const std::string scenePath = folder + "/field.zvs";
     std::filesystem::current_path(folder);  // the plug-in keeps its settings file in the working folder
 
-    BenchHost host;
+    sim::InProcessHost host;
     host.state.session.parseFixture(benchFixture());
-    host.start(ZV_SOURCE_ROOT);
+    if (host.start(ZV_SOURCE_ROOT) != 0) {
+        throw std::runtime_error("the plug-in did not start");
+    }
     sim::Model& model = *host.state.session.current();
     sim::GeometryArea& geometry = model.area<sim::GeometryArea>();
 
