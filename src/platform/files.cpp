@@ -1,10 +1,30 @@
 #include "platform/files.h"
 
+#include "platform/process.h"
+
+#include <cerrno>
+
 namespace platform {
 
 std::string folderPrefix(const std::string& path) {
     size_t end = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+bool createFileBeside(const std::string& target, std::string& created) {
+    // A short name of its own rather than the target's name with a suffix,
+    // which could pass the length limit of a name where the target does not.
+    const std::string stem = folderPrefix(target) + ".zv" + std::to_string(currentProcessId()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
+        if (createNewFile(candidate)) {
+            created = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 std::string joinPath(const std::string& a, const std::string& b) {

@@ -49,6 +49,10 @@ PathKind pathKind(const std::string& utf8Path);
 // step (replaceFile). False (errno set) when no file can be created there.
 bool createFileBeside(const std::string& target, std::string& created);
 
+// Creates the empty file, only when nothing exists at that path. False
+// (errno set, EEXIST when something does) otherwise.
+bool createNewFile(const std::string& utf8Path);
+
 // Moves the file `from` to `to`, replacing a file `to` in one step. False
 // (errno set) when it fails; both files are then as they were.
 bool replaceFile(const std::string& from, const std::string& to);

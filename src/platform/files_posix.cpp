@@ -98,23 +98,12 @@ PathKind pathKind(const std::string& utf8Path) {
     return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
-bool createFileBeside(const std::string& target, std::string& created) {
-    // A short name of its own rather than the target's name with a suffix,
-    // which could pass the length limit of a name where the target does not.
-    const std::string folder = folderPrefix(target);
-    const std::string stem = folder + ".zv" + std::to_string(getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
-            created = candidate;
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
+bool createNewFile(const std::string& utf8Path) {
+    const int fd = open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {

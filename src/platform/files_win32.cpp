@@ -90,22 +90,13 @@ PathKind pathKind(const std::string& utf8Path) {
     return (attributes & notPlain) == 0 ? PathKind::RegularFile : PathKind::Other;
 }
 
-bool createFileBeside(const std::string& target, std::string& created) {
-    const std::string folder = folderPrefix(target);
-    const std::string stem = folder + ".zv" + std::to_string(_getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
-        const int fd = _wopen(utf8ToWide(candidate).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                              _S_IREAD | _S_IWRITE);
-        if (fd >= 0) {
-            _close(fd);
-            created = candidate;
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
+bool createNewFile(const std::string& utf8Path) {
+    const int fd = _wopen(utf8ToWide(utf8Path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return false;
+    _close(fd);
+    return true;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
