@@ -21,8 +21,8 @@
 #include "host_state.h"
 #include "host_in_process.h"
 #include "surface_tessellation.h"
-#include "toolkit/pro_host_abi.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_host_abi.h"
+#include "host/pro_toolkit.h"
 
 #include "scene_reader.h"
 

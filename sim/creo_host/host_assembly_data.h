@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "session.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 namespace sim {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "host_state.h"
-#include "toolkit/pro_host_abi.h"
+#include "host/pro_host_abi.h"
 
 namespace sim {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 namespace sim {
 

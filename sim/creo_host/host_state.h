@@ -16,7 +16,7 @@
 #include "host_records.h"
 #include "message_catalog.h"
 #include "session.h"
-#include "toolkit/pro_host_abi.h"
+#include "host/pro_host_abi.h"
 #include "user_script.h"
 
 namespace sim {

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "geometry_area.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 namespace sim {
 

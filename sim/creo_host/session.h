@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model_features.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 namespace sim {
 

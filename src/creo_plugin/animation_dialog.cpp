@@ -4,12 +4,12 @@
 #include "dialog_grid.h"
 #include "file_dialog_start.h"
 #include "frame_file.h"
-#include "host_entry_guard.h"
+#include "host/host_entry_guard.h"
 #include "message_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings_file.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 // before a request when the mechanism prompt is on.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 class CreoPlugin;
 

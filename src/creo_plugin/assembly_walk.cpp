@@ -1,9 +1,9 @@
 #include "assembly_walk.h"
 
 #include "creo_plugin.h"
-#include "host_entry_guard.h"
+#include "host/host_entry_guard.h"
 #include "model_geometry.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"

@@ -8,7 +8,7 @@
 
 #include "path_tables.h"
 #include "placement_matrix.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 #include <string>
 

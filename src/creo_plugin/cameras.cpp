@@ -3,7 +3,7 @@
 #include "creo_plugin.h"
 #include "placement_matrix.h"
 #include "platform/text.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include "LightCamera.h"
 #include "tnxSceneapi_oo.h"

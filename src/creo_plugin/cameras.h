@@ -2,7 +2,7 @@
 // every saved view in the host's order.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 class CreoPlugin;
 

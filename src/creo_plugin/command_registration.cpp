@@ -2,7 +2,7 @@
 
 #include "creo_plugin.h"
 #include "message_file.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <cstdio>
 #include <string>

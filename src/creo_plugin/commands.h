@@ -2,7 +2,7 @@
 // icons that show the selection mode.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 class CreoPlugin;
 

@@ -1,7 +1,7 @@
 // The one order of every table keyed by an assembly component path.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 // Shorter paths first; paths of equal length id by id as signed integers.
 // The owning model and the ids beyond `count` are never compared, so two paths

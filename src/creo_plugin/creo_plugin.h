@@ -6,7 +6,7 @@
 #include "mesh_buffers.h"
 #include "path_tables.h"
 #include "plugin_settings.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 #include "trim_buffers.h"
 
 #include <cstdint>

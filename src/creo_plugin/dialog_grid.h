@@ -1,7 +1,7 @@
 // The grid options every component of the plug-in's dialogs is added with.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 // At the row and column, `columns` cells wide and one high, attached on all
 // four sides, resizable both ways, the four offsets -1.

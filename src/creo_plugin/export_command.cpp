@@ -2,7 +2,7 @@
 
 #include "creo_plugin.h"
 #include "export_dialogs.h"
-#include "host_entry_guard.h"
+#include "host/host_entry_guard.h"
 #include "requests.h"
 #include "settings_file.h"
 

@@ -2,9 +2,9 @@
 
 #include "dialog_grid.h"
 #include "file_dialog_start.h"
-#include "host_entry_guard.h"
+#include "host/host_entry_guard.h"
 #include "message_file.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <cstring>
 

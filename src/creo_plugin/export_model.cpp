@@ -4,7 +4,7 @@
 #include "cameras.h"
 #include "creo_plugin.h"
 #include "model_geometry.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 void exportModel(CreoPlugin& plugin, ProMdl model, int mode, VisitContext& top, std::string name)
 {

@@ -3,7 +3,7 @@
 #include "creo_plugin.h"
 #include "material_record.h"
 #include "model_geometry.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 #include "triangle_mesh.h"
 
 #include "tnxScene_api.h"

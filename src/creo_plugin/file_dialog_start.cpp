@@ -1,6 +1,6 @@
 #include "file_dialog_start.h"
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // indexed by id, and its B-spline patches assigned to the model's surfaces.
 #include "nurbs_surfaces.h"
 
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "creo_plugin.h"
 #include "platform/text.h"
 #include "texture_path.h"
-#include "toolkit/object_toolkit.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/object_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -3,7 +3,7 @@
 // one object in the model's geometry.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "creo_plugin.h"
 #include "placement_matrix.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"

@@ -1,6 +1,6 @@
 #include "message_file.h"
 
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 std::wstring messageText(const char* key)
 {

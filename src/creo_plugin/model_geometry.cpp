@@ -2,11 +2,11 @@
 
 #include "creo_plugin.h"
 #include "faceted_model.h"
-#include "host_entry_guard.h"
+#include "host/host_entry_guard.h"
 #include "material_record.h"
 #include "nurbs_surfaces.h"
 #include "surface_tessellation.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 #include "triangle_mesh.h"
 
 #include "tnxScene_api.h"

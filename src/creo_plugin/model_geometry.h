@@ -5,7 +5,7 @@
 #pragma once
 
 #include "placement_matrix.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 #include <set>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "creo_plugin.h"
 #include "material_definition.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 #include "trim_loops.h"
 
 #include "tnxScene_api.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "material_record.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 #include <cstdint>
 #include <map>

@@ -4,8 +4,8 @@
 
 #include "component_path_order.h"
 #include "placement_matrix.h"
-#include "toolkit/pro_types.h"
-#include "verstamp_handle.h"
+#include "host/pro_types.h"
+#include "host/verstamp_handle.h"
 
 #include <map>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "commands.h"
 
 #include "creo_plugin.h"
-#include "host_entry_guard.h"
+#include "host/host_entry_guard.h"
 #include "requests.h"
 #include "settings_dialog.h"
 

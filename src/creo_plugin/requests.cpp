@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "simplified_reps.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 #include "unit_scale.h"
 
 #include "DefaultRTModule.h"

@@ -3,7 +3,7 @@
 // writes the model inside the request's model group.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 #include <string>
 

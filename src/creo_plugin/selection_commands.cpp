@@ -1,9 +1,9 @@
 #include "commands.h"
 
 #include "creo_plugin.h"
-#include "host_entry_guard.h"
+#include "host/host_entry_guard.h"
 #include "settings_file.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 namespace {
 

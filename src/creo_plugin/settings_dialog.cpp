@@ -2,11 +2,11 @@
 
 #include "creo_plugin.h"
 #include "dialog_grid.h"
-#include "host_entry_guard.h"
+#include "host/host_entry_guard.h"
 #include "message_file.h"
 #include "requests.h"
 #include "settings_file.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <cfloat>
 #include <cstring>

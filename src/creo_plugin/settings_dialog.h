@@ -2,7 +2,7 @@
 // settings and can start a Render or an Update.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 class CreoPlugin;
 

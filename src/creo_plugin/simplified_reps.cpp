@@ -1,8 +1,8 @@
 #include "simplified_reps.h"
 
 #include "assembly_walk.h"
-#include "host_entry_guard.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/host_entry_guard.h"
+#include "host/pro_toolkit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "path_tables.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 struct VisitContext;
 

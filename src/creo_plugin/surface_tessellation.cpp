@@ -1,8 +1,8 @@
 #include "surface_tessellation.h"
 
 #include "creo_plugin.h"
-#include "host_array.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/host_array.h"
+#include "host/pro_toolkit.h"
 #include "triangle_mesh.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "material_record.h"
 #include "nurbs_surfaces.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 #include <cstdint>
 #include <set>

@@ -1,6 +1,6 @@
 #include "texture_path.h"
 
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <algorithm>
 

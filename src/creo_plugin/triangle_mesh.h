@@ -12,7 +12,7 @@
 
 #include "material_record.h"
 #include "mesh_buffers.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 #include <cstdint>
 

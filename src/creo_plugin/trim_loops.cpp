@@ -1,9 +1,9 @@
 #include "trim_loops.h"
 
 #include "creo_plugin.h"
-#include "host_array.h"
-#include "host_entry_guard.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/host_array.h"
+#include "host/host_entry_guard.h"
+#include "host/pro_toolkit.h"
 #include "trim_buffers.h"
 
 #include "tnxScene_api.h"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "nurbs_surfaces.h"
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 #include <set>
 #include <vector>

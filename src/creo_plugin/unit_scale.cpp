@@ -1,6 +1,6 @@
 #include "unit_scale.h"
 
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <cwchar>
 

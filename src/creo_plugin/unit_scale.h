@@ -1,7 +1,7 @@
 // The model's length unit as the scene's metre scale.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 class CreoPlugin;
 

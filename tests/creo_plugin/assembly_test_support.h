@@ -20,7 +20,7 @@
 #include "in_process_host.h"
 #include "placement_matrix.h"
 #include "scene_reader.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "assembly_walk.h"
 #include "creo_plugin.h"
-#include "toolkit/pro_host_abi.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_host_abi.h"
+#include "host/pro_toolkit.h"
 
 #include <gtest/gtest.h>
 

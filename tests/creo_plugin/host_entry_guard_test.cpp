@@ -1,4 +1,4 @@
-#include "host_entry_guard.h"
+#include "host/host_entry_guard.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "probe_host.h"
-#include "toolkit/pro_host_abi.h"
+#include "host/pro_host_abi.h"
 
 namespace fs = std::filesystem;
 

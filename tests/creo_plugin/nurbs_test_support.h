@@ -6,7 +6,7 @@
 
 #include "geometry_test_support.h"
 #include "interface_records.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "creo_plugin.h"
-#include "plugin_entry.h"
+#include "host/plugin_entry.h"
 #include "plugin_test_folder.h"
 #include "settings_file.h"
 

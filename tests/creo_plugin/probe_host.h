@@ -10,7 +10,7 @@
 #include "native_path.h"
 #include "platform/library.h"
 #include "probe_plugin/probe_plugin.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 // The source tree: its text/ folder is the plug-in's text folder.
 inline std::string sourceRoot() { return nativePath(ZV_SOURCE_ROOT); }

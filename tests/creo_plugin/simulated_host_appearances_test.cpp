@@ -7,8 +7,8 @@
 #include "plugin_test_folder.h"
 
 #include "platform/text.h"
-#include "toolkit/object_toolkit.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/object_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <gtest/gtest.h>
 

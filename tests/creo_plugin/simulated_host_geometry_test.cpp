@@ -7,7 +7,7 @@
 #include "fixture_error_cases.h"
 #include "geometry_test_support.h"
 
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <cmath>
 #include <cstring>

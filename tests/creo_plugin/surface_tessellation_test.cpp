@@ -5,7 +5,7 @@
 #include "geometry_test_support.h"
 #include "surface_tessellation.h"
 
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <cmath>
 #include <limits>

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "plugin_entry.h"
-#include "toolkit/pro_host_abi.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/plugin_entry.h"
+#include "host/pro_host_abi.h"
+#include "host/pro_toolkit.h"
 
 #if defined(_WIN32)
 #define PROBE_EXPORT __declspec(dllexport)

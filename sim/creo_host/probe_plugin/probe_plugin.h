@@ -5,7 +5,7 @@
 
 #include <cwchar>
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 struct ProbeState {
     // initializePlugin and terminatePlugin

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/text.h"
-#include "pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 extern "C" char* hostWideToNarrow(char* narrow, const wchar_t* wide, int size) {
     if (narrow == nullptr || size <= 0) return narrow;

@@ -10,8 +10,8 @@
 // PRO_TK_NOT_AVAILABLE for the newer functions.
 #pragma once
 
-#include "pro_functions.h"
-#include "pro_types.h"
+#include "host/pro_functions.h"
+#include "host/pro_types.h"
 
 #define PRO_TOOLKIT_DECLARE_FUNCTION(name, folder, availability, params, args) ProError name params;
 

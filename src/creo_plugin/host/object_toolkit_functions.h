@@ -12,7 +12,7 @@
 // as host wide strings, released with ProWstringFree.
 #pragma once
 
-#include "pro_types.h"
+#include "host/pro_types.h"
 
 typedef struct OtkObjectOpaque* OtkObject;
 

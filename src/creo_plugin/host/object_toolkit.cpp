@@ -1,4 +1,4 @@
-#include "object_toolkit.h"
+#include "host/object_toolkit.h"
 
 #include <cstring>
 

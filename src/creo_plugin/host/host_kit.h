@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 namespace hostkit {
 

@@ -1,4 +1,4 @@
-#include "plugin_entry.h"
+#include "host/plugin_entry.h"
 
 #include "commands.h"
 #include "creo_plugin.h"

@@ -3,16 +3,16 @@
 // first call and keeps the answer, so the host is asked once per function and
 // start-up; a function the host lacks makes every call return the missing
 // code without doing anything.
-#include "host_kit.h"
+#include "host/host_kit.h"
 
 #include <exception>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "plugin_entry.h"
-#include "toolkit/pro_host_abi.h"
-#include "toolkit/pro_toolkit.h"
+#include "host/plugin_entry.h"
+#include "host/pro_host_abi.h"
+#include "host/pro_toolkit.h"
 
 namespace {
 

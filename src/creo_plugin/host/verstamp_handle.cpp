@@ -1,6 +1,6 @@
-#include "verstamp_handle.h"
+#include "host/verstamp_handle.h"
 
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 VerstampHandle& VerstampHandle::operator=(VerstampHandle&& other) noexcept
 {

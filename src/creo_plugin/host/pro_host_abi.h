@@ -4,8 +4,8 @@
 // interface version; user_terminate_plus ends the application.
 #pragma once
 
-#include "pro_functions.h"
-#include "pro_types.h"
+#include "host/pro_functions.h"
+#include "host/pro_types.h"
 
 // Interface versions of the host this kit works with.
 enum : int {

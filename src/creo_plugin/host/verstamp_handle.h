@@ -3,7 +3,7 @@
 // destroyed. A null handle holds nothing.
 #pragma once
 
-#include "toolkit/pro_types.h"
+#include "host/pro_types.h"
 
 class VerstampHandle {
 public:

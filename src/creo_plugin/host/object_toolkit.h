@@ -13,7 +13,7 @@
 //   wfcAppearance appearance = selection.GetVisibleAppearance();  // may be empty
 #pragma once
 
-#include "pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 #include <stdexcept>
 #include <string>

@@ -15,8 +15,8 @@
 // "host array" outputs are released with ProArrayFree unless noted.
 #pragma once
 
-#include "object_toolkit_functions.h"
-#include "pro_types.h"
+#include "host/object_toolkit_functions.h"
+#include "host/pro_types.h"
 
 #define PRO_TOOLKIT_FUNCTIONS(X)                                                                   \
     /* ---- host arrays and strings ---- */                                                        \

@@ -2,7 +2,7 @@
 // however the scope that holds it ends.
 #pragma once
 
-#include "toolkit/pro_toolkit.h"
+#include "host/pro_toolkit.h"
 
 template <typename T>
 class HostArray {
