@@ -15,7 +15,7 @@
 //     group reaches less than that; two groups would need at least as much).
 //
 //   export_geometry_bench [folder]   (default: a new temporary folder, removed afterwards)
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "geometry_area.h"
 #include "host_clock.h"
 #include "host_state.h"

@@ -2,9 +2,9 @@
 // "unreadable", and what was read survives a write and a second read.
 #include "fuzz_input.h"
 
-#include "plugin_settings.h"
+#include "core/plugin_settings.h"
 #include "platform/text.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 #include <cmath>
 #include <cstdlib>

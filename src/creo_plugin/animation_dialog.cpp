@@ -1,14 +1,14 @@
 #include "animation_dialog.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "dialog_grid.h"
 #include "file_dialog_start.h"
 #include "frame_file.h"
 #include "host/host_entry_guard.h"
-#include "message_file.h"
+#include "core/message_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 #include "host/pro_toolkit.h"
 
 #include <cstdio>

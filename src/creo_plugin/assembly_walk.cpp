@@ -1,6 +1,6 @@
 #include "assembly_walk.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
 #include "model_geometry.h"
 #include "host/pro_toolkit.h"

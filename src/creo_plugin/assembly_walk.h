@@ -6,8 +6,8 @@
 // relative to the enclosing group.
 #pragma once
 
-#include "path_tables.h"
-#include "placement_matrix.h"
+#include "core/path_tables.h"
+#include "core/placement_matrix.h"
 #include "host/pro_types.h"
 
 #include <string>

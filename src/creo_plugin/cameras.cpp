@@ -1,7 +1,7 @@
 #include "cameras.h"
 
-#include "creo_plugin.h"
-#include "placement_matrix.h"
+#include "core/creo_plugin.h"
+#include "core/placement_matrix.h"
 #include "platform/text.h"
 #include "host/pro_toolkit.h"
 

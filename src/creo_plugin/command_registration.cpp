@@ -1,7 +1,7 @@
 #include "commands.h"
 
-#include "creo_plugin.h"
-#include "message_file.h"
+#include "core/creo_plugin.h"
+#include "core/message_file.h"
 #include "host/pro_toolkit.h"
 
 #include <cstdio>

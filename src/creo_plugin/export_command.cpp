@@ -1,10 +1,10 @@
 #include "commands.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "export_dialogs.h"
 #include "host/host_entry_guard.h"
 #include "requests.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 #include <cstdio>
 #include <exception>

@@ -3,7 +3,7 @@
 #include "dialog_grid.h"
 #include "file_dialog_start.h"
 #include "host/host_entry_guard.h"
-#include "message_file.h"
+#include "core/message_file.h"
 #include "host/pro_toolkit.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "assembly_walk.h"
 #include "cameras.h"
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "model_geometry.h"
 #include "host/pro_toolkit.h"
 

@@ -1,6 +1,6 @@
 #include "faceted_model.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "material_record.h"
 #include "model_geometry.h"
 #include "host/pro_toolkit.h"

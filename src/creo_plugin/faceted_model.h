@@ -3,7 +3,7 @@
 // and one material for the whole model (no texture coordinates, no NURBS).
 #pragma once
 
-#include "placement_matrix.h"
+#include "core/placement_matrix.h"
 #include "host/pro_types.h"
 
 #include <string>

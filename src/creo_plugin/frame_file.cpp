@@ -1,6 +1,6 @@
 #include "frame_file.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 
 #include <charconv>
 #include <cfloat>

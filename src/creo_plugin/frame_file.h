@@ -2,7 +2,7 @@
 // components frame by frame, read into the plug-in's animation table.
 #pragma once
 
-#include "path_tables.h"
+#include "core/path_tables.h"
 
 #include <cstdint>
 #include <cstdio>

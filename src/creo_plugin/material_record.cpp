@@ -1,6 +1,6 @@
 #include "material_record.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "platform/text.h"
 #include "texture_path.h"
 #include "host/object_toolkit.h"

@@ -1,7 +1,7 @@
 #include "mechanism_animation.h"
 
-#include "creo_plugin.h"
-#include "placement_matrix.h"
+#include "core/creo_plugin.h"
+#include "core/placement_matrix.h"
 #include "host/pro_toolkit.h"
 
 #include "tnxScene_api.h"

@@ -1,6 +1,6 @@
 #include "model_geometry.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "faceted_model.h"
 #include "host/host_entry_guard.h"
 #include "material_record.h"

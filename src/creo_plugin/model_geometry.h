@@ -4,7 +4,7 @@
 // placement; a second group of the same name for its facet sets.
 #pragma once
 
-#include "placement_matrix.h"
+#include "core/placement_matrix.h"
 #include "host/pro_types.h"
 
 #include <set>

@@ -1,6 +1,6 @@
 #include "nurbs_surfaces.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "material_definition.h"
 #include "host/pro_toolkit.h"
 #include "trim_loops.h"

@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
 #include "requests.h"
 #include "settings_dialog.h"

@@ -2,13 +2,13 @@
 
 #include "animation_dialog.h"
 #include "assembly_walk.h"
-#include "creo_plugin.h"
-#include "path_tables.h"
+#include "core/creo_plugin.h"
+#include "core/path_tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "simplified_reps.h"
 #include "host/pro_toolkit.h"
-#include "unit_scale.h"
+#include "core/unit_scale.h"
 
 #include "DefaultRTModule.h"
 #include "LightFileFactory.h"

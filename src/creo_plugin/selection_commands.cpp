@@ -1,8 +1,8 @@
 #include "commands.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 #include "host/pro_toolkit.h"
 
 namespace {

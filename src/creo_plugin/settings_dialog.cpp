@@ -1,11 +1,11 @@
 #include "settings_dialog.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "dialog_grid.h"
 #include "host/host_entry_guard.h"
-#include "message_file.h"
+#include "core/message_file.h"
 #include "requests.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 #include "host/pro_toolkit.h"
 
 #include <cfloat>

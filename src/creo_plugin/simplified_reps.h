@@ -2,7 +2,7 @@
 // walks it.
 #pragma once
 
-#include "path_tables.h"
+#include "core/path_tables.h"
 #include "host/pro_types.h"
 
 struct VisitContext;

@@ -1,6 +1,6 @@
 #include "surface_tessellation.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
 #include "triangle_mesh.h"

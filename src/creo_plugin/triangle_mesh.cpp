@@ -1,6 +1,6 @@
 #include "triangle_mesh.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "material_definition.h"
 
 #include "tnxScene_api.h"

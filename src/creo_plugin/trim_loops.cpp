@@ -1,6 +1,6 @@
 #include "trim_loops.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "host/host_array.h"
 #include "host/host_entry_guard.h"
 #include "host/pro_toolkit.h"

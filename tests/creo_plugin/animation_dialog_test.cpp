@@ -3,13 +3,13 @@
 // Browse answered by the host's open dialog, and Export reading the frame
 // file into the plug-in's table.
 #include "animation_dialog.h"
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "dialog_test_support.h"
 #include "in_process_host.h"
 #include "platform/text.h"
 #include "live_link_test_support.h"
 #include "request_test_support.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 #include <gtest/gtest.h>
 

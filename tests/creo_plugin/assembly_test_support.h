@@ -16,9 +16,9 @@
 #pragma once
 
 #include "assembly_walk.h"
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "in_process_host.h"
-#include "placement_matrix.h"
+#include "core/placement_matrix.h"
 #include "scene_reader.h"
 #include "host/pro_toolkit.h"
 

@@ -1,5 +1,5 @@
 #include "cameras.h"
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "plugin_test_folder.h"
 

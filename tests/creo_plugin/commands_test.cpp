@@ -1,7 +1,7 @@
 // The six commands through the simulated host, which loads the built plug-in.
 #include "creo_host.h"
 #include "plugin_test_folder.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "path_tables.h"
+#include "core/path_tables.h"
 
 #include <gtest/gtest.h>
 

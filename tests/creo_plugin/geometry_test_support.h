@@ -4,7 +4,7 @@
 // into a scene file that is read back.
 #pragma once
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "geometry_area.h"
 #include "in_process_host.h"
 #include "model_geometry.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "assembly_walk.h"
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "host/pro_host_abi.h"
 #include "host/pro_toolkit.h"
 

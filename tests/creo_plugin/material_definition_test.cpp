@@ -2,7 +2,7 @@
 // without separate materials, the diffuse shader, and the advanced shader
 // linked to an inline texture; operation by operation on a recording scene,
 // and byte for byte in a scene file read back.
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "material_definition.h"
 #include "plugin_test_folder.h"

@@ -2,7 +2,7 @@
 // surface road's rule table (the surface's own appearance, the model's, the
 // host's default one), the assembly-level road through the object toolkit
 // with its texture filter, and what happens when the toolkit fails.
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "material_record.h"
 #include "plugin_test_folder.h"

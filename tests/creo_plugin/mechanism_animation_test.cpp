@@ -1,7 +1,7 @@
 // Animation records: written into a scene file by the plug-in code in this
 // process, against a host whose placement of the node's path a test sets,
 // and read back (for a small record, byte for byte).
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "mechanism_animation.h"
 #include "plugin_test_folder.h"

@@ -1,7 +1,7 @@
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "host/plugin_entry.h"
 #include "plugin_test_folder.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "live_link_test_support.h"
 #include "request_test_support.h"
 #include "settings_dialog.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 #include "standin_fixture.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "plugin_test_folder.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // bridging chains, orientation from the contour's traversal, reversing a
 // B-spline, appending a loop to the trim buffers and writing them, and that
 // every curve record and array goes back to the host.
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 #include "nurbs_test_support.h"
 #include "trim_buffers.h"
 #include "trim_loops.h"

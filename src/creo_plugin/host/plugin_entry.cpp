@@ -1,7 +1,7 @@
 #include "host/plugin_entry.h"
 
 #include "commands.h"
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 
 #include <new>
 

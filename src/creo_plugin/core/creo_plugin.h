@@ -4,8 +4,8 @@
 #pragma once
 
 #include "mesh_buffers.h"
-#include "path_tables.h"
-#include "plugin_settings.h"
+#include "core/path_tables.h"
+#include "core/plugin_settings.h"
 #include "host/pro_types.h"
 #include "trim_buffers.h"
 

@@ -1,4 +1,4 @@
-#include "message_file.h"
+#include "core/message_file.h"
 
 #include "host/pro_toolkit.h"
 

@@ -1,4 +1,4 @@
-#include "placement_matrix.h"
+#include "core/placement_matrix.h"
 
 PlacementMatrix PlacementMatrix::identity()
 {

@@ -2,7 +2,7 @@
 // root, read and written with tinyxml2.
 #pragma once
 
-#include "plugin_settings.h"
+#include "core/plugin_settings.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 
 #include "commands.h"
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 CreoPlugin* ThePlugin = nullptr;
 

@@ -1,4 +1,4 @@
-#include "component_path_order.h"
+#include "core/component_path_order.h"
 
 bool ComponentPathOrder::operator()(const ComponentPath& a, const ComponentPath& b) const
 {

@@ -1,6 +1,6 @@
-#include "settings_file.h"
+#include "core/settings_file.h"
 
-#include "creo_plugin.h"
+#include "core/creo_plugin.h"
 
 #include "platform/files.h"
 #include "platform/text.h"

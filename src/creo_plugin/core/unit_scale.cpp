@@ -1,4 +1,4 @@
-#include "unit_scale.h"
+#include "core/unit_scale.h"
 
 #include "host/pro_toolkit.h"
 

@@ -2,8 +2,8 @@
 // ComponentPathOrder (iteration: shallow paths first, then by ids).
 #pragma once
 
-#include "component_path_order.h"
-#include "placement_matrix.h"
+#include "core/component_path_order.h"
+#include "core/placement_matrix.h"
 #include "host/pro_types.h"
 #include "host/verstamp_handle.h"
 
