@@ -6,7 +6,7 @@
 #include "requests.h"
 #include "standin_fixture.h"
 
-#include "commands.h"
+#include "commands/commands.h"
 #include "platform/text.h"
 #include "tnxSceneapi_oo.h"
 #include "platform/process.h"

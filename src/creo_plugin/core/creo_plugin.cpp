@@ -1,6 +1,6 @@
 #include "core/creo_plugin.h"
 
-#include "commands.h"
+#include "commands/commands.h"
 #include "core/settings_file.h"
 
 CreoPlugin* ThePlugin = nullptr;

@@ -1,6 +1,6 @@
 #include "host/plugin_entry.h"
 
-#include "commands.h"
+#include "commands/commands.h"
 #include "core/creo_plugin.h"
 
 #include <new>

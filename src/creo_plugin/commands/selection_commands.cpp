@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "commands/commands.h"
 
 #include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"

@@ -1,4 +1,4 @@
-#include "file_dialog_start.h"
+#include "commands/file_dialog_start.h"
 
 #include "host/pro_types.h"
 

@@ -1,7 +1,7 @@
-#include "commands.h"
+#include "commands/commands.h"
 
 #include "core/creo_plugin.h"
-#include "export_dialogs.h"
+#include "commands/export_dialogs.h"
 #include "host/host_entry_guard.h"
 #include "requests.h"
 #include "core/settings_file.h"
