@@ -1,6 +1,6 @@
 #include "requests.h"
 
-#include "animation_dialog.h"
+#include "dialogs/animation_dialog.h"
 #include "assembly_walk.h"
 #include "core/creo_plugin.h"
 #include "core/path_tables.h"

@@ -6,7 +6,7 @@
 #include "in_process_host.h"
 #include "live_link_test_support.h"
 #include "request_test_support.h"
-#include "settings_dialog.h"
+#include "dialogs/settings_dialog.h"
 #include "core/settings_file.h"
 #include "standin_fixture.h"
 

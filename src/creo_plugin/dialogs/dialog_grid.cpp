@@ -1,4 +1,4 @@
-#include "dialog_grid.h"
+#include "dialogs/dialog_grid.h"
 
 ProUIGridopts gridAt(int row, int column, int columns)
 {
