@@ -15,7 +15,7 @@
 //     70  notes   drawing                    a model of another type
 #pragma once
 
-#include "assembly_walk.h"
+#include "requests/assembly_walk.h"
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "core/placement_matrix.h"

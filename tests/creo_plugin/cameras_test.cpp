@@ -1,4 +1,4 @@
-#include "cameras.h"
+#include "requests/cameras.h"
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "plugin_test_folder.h"

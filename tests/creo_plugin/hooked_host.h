@@ -6,7 +6,7 @@
 // watch the plug-in's state in the middle of a request or break into it.
 #pragma once
 
-#include "assembly_walk.h"
+#include "requests/assembly_walk.h"
 #include "core/creo_plugin.h"
 #include "host/pro_host_abi.h"
 #include "host/pro_toolkit.h"

@@ -3,7 +3,7 @@
 // after it: the update mark, the request's client, the version-stamp cache.
 #include "hooked_host.h"
 #include "request_test_support.h"
-#include "requests.h"
+#include "requests/requests.h"
 #include "standin_fixture.h"
 
 #include "commands/commands.h"

@@ -3,7 +3,7 @@
 // user's choice, the defaults and the item table it fills for the walk.
 #include "assembly_test_support.h"
 #include "plugin_test_folder.h"
-#include "simplified_reps.h"
+#include "requests/simplified_reps.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "core/creo_plugin.h"
 #include "commands/export_dialogs.h"
 #include "host/host_entry_guard.h"
-#include "requests.h"
+#include "requests/requests.h"
 #include "core/settings_file.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
-#include "requests.h"
+#include "requests/requests.h"
 #include "dialogs/settings_dialog.h"
 
 int onSettingsCommand(ProCmdId, ProAppData)

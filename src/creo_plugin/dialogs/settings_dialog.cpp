@@ -4,7 +4,7 @@
 #include "dialogs/dialog_grid.h"
 #include "host/host_entry_guard.h"
 #include "core/message_file.h"
-#include "requests.h"
+#include "requests/requests.h"
 #include "core/settings_file.h"
 #include "host/pro_toolkit.h"
 

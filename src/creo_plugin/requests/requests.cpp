@@ -1,12 +1,12 @@
-#include "requests.h"
+#include "requests/requests.h"
 
 #include "dialogs/animation_dialog.h"
-#include "assembly_walk.h"
+#include "requests/assembly_walk.h"
 #include "core/creo_plugin.h"
 #include "core/path_tables.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "simplified_reps.h"
+#include "requests/simplified_reps.h"
 #include "host/pro_toolkit.h"
 #include "core/unit_scale.h"
 

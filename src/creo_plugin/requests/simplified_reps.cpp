@@ -1,6 +1,6 @@
-#include "simplified_reps.h"
+#include "requests/simplified_reps.h"
 
-#include "assembly_walk.h"
+#include "requests/assembly_walk.h"
 #include "host/host_entry_guard.h"
 #include "host/pro_toolkit.h"
 

@@ -1,7 +1,7 @@
-#include "requests.h"
+#include "requests/requests.h"
 
-#include "assembly_walk.h"
-#include "cameras.h"
+#include "requests/assembly_walk.h"
+#include "requests/cameras.h"
 #include "core/creo_plugin.h"
 #include "model_geometry.h"
 #include "host/pro_toolkit.h"

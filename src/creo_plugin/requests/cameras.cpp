@@ -1,4 +1,4 @@
-#include "cameras.h"
+#include "requests/cameras.h"
 
 #include "core/creo_plugin.h"
 #include "core/placement_matrix.h"

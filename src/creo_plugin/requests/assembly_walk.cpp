@@ -1,4 +1,4 @@
-#include "assembly_walk.h"
+#include "requests/assembly_walk.h"
 
 #include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
