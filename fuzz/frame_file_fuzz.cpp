@@ -3,7 +3,7 @@
 // fourth column is 0 0 0 1) of components that move (two matrices or more).
 #include "fuzz_input.h"
 
-#include "frame_file.h"
+#include "animation/frame_file.h"
 
 namespace {
 

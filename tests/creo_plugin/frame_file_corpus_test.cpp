@@ -2,7 +2,7 @@
 // they are there for: the good records of each seed, and nothing of its bad
 // ones, come through the reader. (fuzz_replay.frame_file_fuzz checks every
 // seed against the target's promises.)
-#include "frame_file.h"
+#include "animation/frame_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The frame-file reader: small frame files as text, read from a stream into
 // a table, and what the table then holds.
-#include "frame_file.h"
+#include "animation/frame_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and read back (for a small record, byte for byte).
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
-#include "mechanism_animation.h"
+#include "animation/mechanism_animation.h"
 #include "plugin_test_folder.h"
 
 #include "LightFileFactory.h"

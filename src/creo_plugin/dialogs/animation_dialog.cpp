@@ -3,7 +3,7 @@
 #include "core/creo_plugin.h"
 #include "dialogs/dialog_grid.h"
 #include "commands/file_dialog_start.h"
-#include "frame_file.h"
+#include "animation/frame_file.h"
 #include "host/host_entry_guard.h"
 #include "core/message_file.h"
 #include "platform/files.h"

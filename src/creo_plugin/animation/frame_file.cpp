@@ -1,4 +1,4 @@
-#include "frame_file.h"
+#include "animation/frame_file.h"
 
 #include "core/creo_plugin.h"
 

@@ -1,4 +1,4 @@
-#include "mechanism_animation.h"
+#include "animation/mechanism_animation.h"
 
 #include "core/creo_plugin.h"
 #include "core/placement_matrix.h"
