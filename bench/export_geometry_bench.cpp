@@ -20,7 +20,7 @@
 #include "host_clock.h"
 #include "host_state.h"
 #include "host_in_process.h"
-#include "surface_tessellation.h"
+#include "geometry/surface_tessellation.h"
 #include "host/pro_host_abi.h"
 #include "host/pro_toolkit.h"
 

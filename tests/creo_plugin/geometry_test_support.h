@@ -7,7 +7,7 @@
 #include "core/creo_plugin.h"
 #include "geometry_area.h"
 #include "in_process_host.h"
-#include "model_geometry.h"
+#include "geometry/model_geometry.h"
 #include "plugin_test_folder.h"
 
 #include "LightFileFactory.h"

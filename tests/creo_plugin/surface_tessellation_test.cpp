@@ -3,7 +3,7 @@
 // heights the host was asked for), the quality the passes start from, and
 // how each surface's mesh joins its material group's object.
 #include "geometry_test_support.h"
-#include "surface_tessellation.h"
+#include "geometry/surface_tessellation.h"
 
 #include "host/pro_toolkit.h"
 

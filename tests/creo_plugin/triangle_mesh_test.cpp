@@ -2,7 +2,7 @@
 // arrays: the running index offset, normals and texture coordinates that stay
 // with their vertices, and what is refused (a facet outside its tessellation,
 // counts past 32 bits).
-#include "triangle_mesh.h"
+#include "geometry/triangle_mesh.h"
 
 #include <gtest/gtest.h>
 

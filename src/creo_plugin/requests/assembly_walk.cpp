@@ -2,7 +2,7 @@
 
 #include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
-#include "model_geometry.h"
+#include "geometry/model_geometry.h"
 #include "host/pro_toolkit.h"
 
 #include "tnxScene_api.h"

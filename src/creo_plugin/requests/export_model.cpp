@@ -3,7 +3,7 @@
 #include "requests/assembly_walk.h"
 #include "requests/cameras.h"
 #include "core/creo_plugin.h"
-#include "model_geometry.h"
+#include "geometry/model_geometry.h"
 #include "host/pro_toolkit.h"
 
 void exportModel(CreoPlugin& plugin, ProMdl model, int mode, VisitContext& top, std::string name)

@@ -1,4 +1,4 @@
-#include "triangle_mesh.h"
+#include "geometry/triangle_mesh.h"
 
 #include "core/creo_plugin.h"
 #include "material_definition.h"

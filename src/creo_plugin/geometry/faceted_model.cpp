@@ -1,10 +1,10 @@
-#include "faceted_model.h"
+#include "geometry/faceted_model.h"
 
 #include "core/creo_plugin.h"
 #include "material_record.h"
-#include "model_geometry.h"
+#include "geometry/model_geometry.h"
 #include "host/pro_toolkit.h"
-#include "triangle_mesh.h"
+#include "geometry/triangle_mesh.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"

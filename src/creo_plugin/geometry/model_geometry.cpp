@@ -1,13 +1,13 @@
-#include "model_geometry.h"
+#include "geometry/model_geometry.h"
 
 #include "core/creo_plugin.h"
-#include "faceted_model.h"
+#include "geometry/faceted_model.h"
 #include "host/host_entry_guard.h"
 #include "material_record.h"
 #include "nurbs_surfaces.h"
-#include "surface_tessellation.h"
+#include "geometry/surface_tessellation.h"
 #include "host/pro_toolkit.h"
-#include "triangle_mesh.h"
+#include "geometry/triangle_mesh.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "material_record.h"
-#include "mesh_buffers.h"
+#include "geometry/mesh_buffers.h"
 #include "host/pro_types.h"
 
 #include <cstdint>

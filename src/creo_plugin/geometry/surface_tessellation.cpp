@@ -1,9 +1,9 @@
-#include "surface_tessellation.h"
+#include "geometry/surface_tessellation.h"
 
 #include "core/creo_plugin.h"
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
-#include "triangle_mesh.h"
+#include "geometry/triangle_mesh.h"
 
 #include <cmath>
 
