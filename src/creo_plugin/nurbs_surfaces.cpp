@@ -1,7 +1,7 @@
 #include "nurbs_surfaces.h"
 
 #include "core/creo_plugin.h"
-#include "material_definition.h"
+#include "materials/material_definition.h"
 #include "host/pro_toolkit.h"
 #include "trim_loops.h"
 

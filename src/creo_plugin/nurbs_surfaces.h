@@ -6,7 +6,7 @@
 // (trim_loops.h).
 #pragma once
 
-#include "material_record.h"
+#include "materials/material_record.h"
 #include "host/pro_types.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // and byte for byte in a scene file read back.
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
-#include "material_definition.h"
+#include "materials/material_definition.h"
 #include "plugin_test_folder.h"
 #include "recording_scene.h"
 

@@ -4,7 +4,7 @@
 // with its texture filter, and what happens when the toolkit fails.
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
-#include "material_record.h"
+#include "materials/material_record.h"
 #include "plugin_test_folder.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -1,7 +1,7 @@
 #include "geometry/faceted_model.h"
 
 #include "core/creo_plugin.h"
-#include "material_record.h"
+#include "materials/material_record.h"
 #include "geometry/model_geometry.h"
 #include "host/pro_toolkit.h"
 #include "geometry/triangle_mesh.h"

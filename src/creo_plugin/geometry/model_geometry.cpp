@@ -3,7 +3,7 @@
 #include "core/creo_plugin.h"
 #include "geometry/faceted_model.h"
 #include "host/host_entry_guard.h"
-#include "material_record.h"
+#include "materials/material_record.h"
 #include "nurbs_surfaces.h"
 #include "geometry/surface_tessellation.h"
 #include "host/pro_toolkit.h"

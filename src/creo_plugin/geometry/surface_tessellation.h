@@ -3,7 +3,7 @@
 // qualities, and the mesh appended to the material group's object.
 #pragma once
 
-#include "material_record.h"
+#include "materials/material_record.h"
 #include "nurbs_surfaces.h"
 #include "host/pro_types.h"
 

@@ -1,7 +1,7 @@
 #include "geometry/triangle_mesh.h"
 
 #include "core/creo_plugin.h"
-#include "material_definition.h"
+#include "materials/material_definition.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"

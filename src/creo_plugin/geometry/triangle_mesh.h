@@ -10,7 +10,7 @@
 // gave texture parameters the vertices of the others get 0 0.
 #pragma once
 
-#include "material_record.h"
+#include "materials/material_record.h"
 #include "geometry/mesh_buffers.h"
 #include "host/pro_types.h"
 

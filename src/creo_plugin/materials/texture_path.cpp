@@ -1,4 +1,4 @@
-#include "texture_path.h"
+#include "materials/texture_path.h"
 
 #include "host/pro_toolkit.h"
 

@@ -1,8 +1,8 @@
-#include "material_record.h"
+#include "materials/material_record.h"
 
 #include "core/creo_plugin.h"
 #include "platform/text.h"
-#include "texture_path.h"
+#include "materials/texture_path.h"
 #include "host/object_toolkit.h"
 #include "host/pro_toolkit.h"
 

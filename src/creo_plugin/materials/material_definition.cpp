@@ -1,8 +1,8 @@
-#include "material_definition.h"
+#include "materials/material_definition.h"
 
 #include "core/creo_plugin.h"
 #include "platform/text.h"
-#include "texture_path.h"
+#include "materials/texture_path.h"
 
 #include "tnxSceneapi_oo.h"
 

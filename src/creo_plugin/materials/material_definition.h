@@ -3,7 +3,7 @@
 // with a texture image, an advanced shader linked to an inline texture.
 #pragma once
 
-#include "material_record.h"
+#include "materials/material_record.h"
 
 class CreoPlugin;
 
