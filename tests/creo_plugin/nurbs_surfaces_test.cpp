@@ -2,7 +2,7 @@
 // weights, patches that do not add up), and which interface surfaces the
 // export assigns to which model surface (by id, through quilts, by
 // contours), with the interface data's switches, against the simulated host.
-#include "nurbs_surfaces.h"
+#include "nurbs/nurbs_surfaces.h"
 #include "nurbs_test_support.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // every curve record and array goes back to the host.
 #include "core/creo_plugin.h"
 #include "nurbs_test_support.h"
-#include "trim_buffers.h"
-#include "trim_loops.h"
+#include "nurbs/trim_buffers.h"
+#include "nurbs/trim_loops.h"
 
 namespace {
 

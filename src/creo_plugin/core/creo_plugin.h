@@ -7,7 +7,7 @@
 #include "core/path_tables.h"
 #include "core/plugin_settings.h"
 #include "host/pro_types.h"
-#include "trim_buffers.h"
+#include "nurbs/trim_buffers.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "trim_loops.h"
+#include "nurbs/trim_loops.h"
 
 #include "core/creo_plugin.h"
 #include "host/host_array.h"
 #include "host/host_entry_guard.h"
 #include "host/pro_toolkit.h"
-#include "trim_buffers.h"
+#include "nurbs/trim_buffers.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"

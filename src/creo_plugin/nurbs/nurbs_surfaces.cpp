@@ -1,9 +1,9 @@
-#include "nurbs_surfaces.h"
+#include "nurbs/nurbs_surfaces.h"
 
 #include "core/creo_plugin.h"
 #include "materials/material_definition.h"
 #include "host/pro_toolkit.h"
-#include "trim_loops.h"
+#include "nurbs/trim_loops.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"
