@@ -4,7 +4,7 @@
 #include "geometry/faceted_model.h"
 #include "host/host_entry_guard.h"
 #include "materials/material_record.h"
-#include "nurbs/nurbs_surfaces.h"
+#include "nurbs/intf_surface_map.h"
 #include "geometry/surface_tessellation.h"
 #include "host/pro_toolkit.h"
 #include "geometry/triangle_mesh.h"

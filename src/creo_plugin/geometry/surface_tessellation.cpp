@@ -3,6 +3,7 @@
 #include "core/creo_plugin.h"
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
+#include "nurbs/nurbs_surfaces.h"
 #include "geometry/triangle_mesh.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "materials/material_record.h"
-#include "nurbs/nurbs_surfaces.h"
+#include "nurbs/intf_surface_map.h"
 #include "host/pro_types.h"
 
 #include <cstdint>

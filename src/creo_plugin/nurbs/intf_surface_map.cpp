@@ -1,6 +1,6 @@
 // buildIntfSurfaceMap: the part converted into interface data, its edges
 // indexed by id, and its B-spline patches assigned to the model's surfaces.
-#include "nurbs/nurbs_surfaces.h"
+#include "nurbs/intf_surface_map.h"
 
 #include "host/pro_toolkit.h"
 
