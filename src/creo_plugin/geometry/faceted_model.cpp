@@ -2,7 +2,7 @@
 
 #include "core/creo_plugin.h"
 #include "materials/material_record.h"
-#include "geometry/model_geometry.h"
+#include "host/model_name.h"
 #include "host/pro_toolkit.h"
 #include "geometry/triangle_mesh.h"
 

@@ -3,6 +3,7 @@
 #include "core/creo_plugin.h"
 #include "geometry/faceted_model.h"
 #include "host/host_entry_guard.h"
+#include "host/model_name.h"
 #include "materials/material_record.h"
 #include "nurbs/intf_surface_map.h"
 #include "geometry/surface_tessellation.h"
@@ -198,19 +199,6 @@ private:
 };
 
 }  // namespace
-
-std::string modelOwnName(ProMdl model)
-{
-    ProName wide = {};
-    if (ProMdlNameGet(model, wide) != PRO_TK_NO_ERROR) {
-        return std::string();
-    }
-    wide[PRO_NAME_SIZE - 1] = L'\0';
-    // Up to four bytes per character: the whole name always fits.
-    char narrow[4 * PRO_NAME_SIZE];
-    hostWideToNarrow(narrow, wide, static_cast<int>(sizeof narrow));
-    return narrow;
-}
 
 ProError acceptSurface(ProSurface surface, ProAppData data)
 {
