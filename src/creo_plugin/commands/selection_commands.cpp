@@ -2,7 +2,6 @@
 
 #include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
-#include "core/settings_file.h"
 #include "host/pro_toolkit.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "core/message_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "core/settings_file.h"
 #include "host/pro_toolkit.h"
 
 #include <cstdio>

@@ -5,7 +5,6 @@
 #include "host/host_entry_guard.h"
 #include "core/message_file.h"
 #include "requests/requests.h"
-#include "core/settings_file.h"
 #include "host/pro_toolkit.h"
 
 #include <cfloat>
