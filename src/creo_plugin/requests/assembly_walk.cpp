@@ -41,9 +41,9 @@ private:
     ProLayer* layers_ = nullptr;
 };
 
-// Conditions 4 and 5 of the filter: the feature's layer item has layer
-// status 1, and every layer that holds it shows its items (display status
-// -1 or 1). An item whose status the host cannot give, or that lies on no
+// Whether the layers let the component show: the feature's layer item has
+// layer status 1, and every layer that holds it shows its items (display
+// status -1 or 1). An item whose status the host cannot give, or that lies on no
 // layer, passes; so does a layer whose display status cannot be read.
 bool shownByLayers(const ProFeature& feature, const VisitContext& context)
 {
@@ -90,8 +90,9 @@ bool componentAccepted(const ProFeature& feature, const VisitContext& context)
     if (ProAsmcompMdlGet(&record, &model) != PRO_TK_NO_ERROR) {
         return false;
     }
-    // Conditions 3 to 5 are all asked before the answer. A status the host
-    // cannot give keeps the component.
+    // The feature status and the layers are both queried, whatever the first
+    // says, before the component is judged: it must be active and shown by
+    // its layers. A status the host cannot give keeps the component.
     int status = PRO_FEAT_ACTIVE;
     int queried = PRO_FEAT_ACTIVE;
     if (ProFeatureStatusGet(&record, &queried) == PRO_TK_NO_ERROR) {
@@ -128,8 +129,8 @@ std::string modelName(ProMdl model)
     return narrow;
 }
 
-// Step 6: unchanged only when both the cached and the current stamp are
-// known and equal. The entry then holds the current stamp (none when it
+// The change test: unchanged only when both the cached and the current stamp
+// are known and equal. The entry then holds the current stamp (none when it
 // cannot be read), and the stamp it held goes back to the host.
 bool changeTest(VerstampCache* cache, const ComponentPath& fullPath, ProMdl model)
 {
@@ -147,8 +148,8 @@ bool changeTest(VerstampCache* cache, const ComponentPath& fullPath, ProMdl mode
     return changed;
 }
 
-// Step 7: inside a selected level, or named by one of a manual Update's
-// selections (same count and ids; owners are not compared).
+// The selected state: inside a selected level, or named by one of a manual
+// Update's selections (same count and ids; owners are not compared).
 bool selectedState(const CreoPlugin& plugin, const VisitContext& context, const ComponentPath& fullPath)
 {
     if (context.insideSelection) {
@@ -167,8 +168,9 @@ bool selectedState(const CreoPlugin& plugin, const VisitContext& context, const 
     return false;
 }
 
-// Step 8: the level's default, overridden by the representation's item for
-// the component: 1 inverts it, 3 excludes, anything else includes.
+// The include decision: the level's default, overridden by the simplified
+// representation's item for the component: 1 inverts it, 3 excludes,
+// anything else includes.
 bool includeDecision(const VisitContext& context, const ComponentPath& fullPath)
 {
     const bool levelDefault = context.defaultAction == PRO_SIMPREP_ACTION_INCLUDE || context.includeByDefault;
@@ -189,8 +191,8 @@ bool includeDecision(const VisitContext& context, const ComponentPath& fullPath)
     }
 }
 
-// Step 10, type 1: the sub-assembly's group (components, animation,
-// transform), then its own model's geometry beside the group. The group is
+// A sub-assembly component: its group (components, animation, transform),
+// then its own model's geometry beside the group. The group is
 // closed whatever happens inside it, so the scene keeps its nesting.
 void writeSubassembly(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const VisitContext& context,
                       const ComponentVisit& visit)
