@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "core/settings_file.h"
+#include "host/held.h"
 #include "host/pro_toolkit.h"
 
 #include <cstdio>
@@ -35,31 +36,19 @@ CreoPlugin& pluginOf(ProAppData data)
     return data ? *static_cast<CreoPlugin*>(data) : currentPlugin();
 }
 
-// The panel's text as the host hands it out, given back when this goes.
-class PanelText {
-public:
-    PanelText() = default;
-    ~PanelText()
-    {
-        if (text_ != nullptr) {
-            ProWstringFree(text_);
-        }
-    }
-    PanelText(const PanelText&) = delete;
-    PanelText& operator=(const PanelText&) = delete;
+// The panel's text as the host hands it out, given back when the holder goes.
+typedef Held<wchar_t*, ProWstringFree> PanelText;
 
-    // A failed read counts as an empty panel.
-    std::wstring read()
-    {
-        if (ProUIInputpanelWidestringGet(kDialog, kPanel, &text_) != PRO_TK_NO_ERROR) {
-            text_ = nullptr;
-        }
-        return text_ != nullptr ? std::wstring(text_) : std::wstring();
+// The panel's text; a failed read counts as an empty panel.
+std::wstring readPanel(PanelText& text)
+{
+    wchar_t* read = nullptr;
+    if (ProUIInputpanelWidestringGet(kDialog, kPanel, &read) != PRO_TK_NO_ERROR) {
+        read = nullptr;
     }
-
-private:
-    wchar_t* text_ = nullptr;
-};
+    text.reset(read);
+    return read != nullptr ? std::wstring(read) : std::wstring();
+}
 
 void addButton(const char* layout, int column, const char* component, const char* textKey, const char* helpKey,
                ProUIAction action, CreoPlugin* plugin)
@@ -160,7 +149,7 @@ void onAnimationExport(char*, char*, ProAppData data)
     guardHostEntry("the animation dialog's Export", [data] {
         CreoPlugin& plugin = pluginOf(data);
         PanelText panel;
-        const std::wstring path = panel.read();
+        const std::wstring path = readPanel(panel);
         plugin.setFraPath(path.c_str());
         readFrameFileAt(plugin, path);
         saveSettings(plugin);

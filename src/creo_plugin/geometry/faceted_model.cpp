@@ -3,6 +3,7 @@
 #include "core/creo_plugin.h"
 #include "materials/material_record.h"
 #include "geometry/model_geometry.h"
+#include "host/held.h"
 #include "host/pro_toolkit.h"
 #include "geometry/triangle_mesh.h"
 
@@ -14,20 +15,18 @@ namespace {
 // A facet's three vertices, given back to the host however reading them ends.
 class FacetVertices {
 public:
-    explicit FacetVertices(ProFacet facet) : obtained_(ProFacetVerticesGet(facet, vertices_) == PRO_TK_NO_ERROR) {}
-    ~FacetVertices()
+    explicit FacetVertices(ProFacet facet)
+        : held_(ProFacetVerticesGet(facet, vertices_) == PRO_TK_NO_ERROR ? vertices_ : nullptr)
     {
-        if (obtained_) {
-            ProFacetverticesFree(vertices_);
-        }
     }
-    FacetVertices(const FacetVertices&) = delete;
-    FacetVertices& operator=(const FacetVertices&) = delete;
+    // held_ points into this object's own array.
+    FacetVertices(FacetVertices&&) = delete;
+    FacetVertices& operator=(FacetVertices&&) = delete;
 
     // The three points; false when the host gave them not all.
     bool points(double (&points)[3][3]) const
     {
-        if (!obtained_) {
+        if (!held_) {
             return false;
         }
         for (int k = 0; k < 3; ++k) {
@@ -40,7 +39,7 @@ public:
 
 private:
     ProFacetVertex vertices_[3] = {nullptr, nullptr, nullptr};
-    bool obtained_;
+    const Held<ProFacetVertex*, ProFacetverticesFree> held_;  // after the array it points into
 };
 
 // The material of the whole model: no surface item, the model's appearance

@@ -104,14 +104,11 @@ public:
     ~SurfaceModelResources()
     {
         releaseIntfData(interfaceData, intfQuilts);
-        if (tessellationInput) {
-            ProSurfacetessellationinputFree(tessellationInput);
-        }
     }
     SurfaceModelResources(const SurfaceModelResources&) = delete;
     SurfaceModelResources& operator=(const SurfaceModelResources&) = delete;
 
-    ProSurfaceTessellationInput tessellationInput = nullptr;
+    TessellationInput tessellationInput;  // declared first, so released last
     ProIntfData* interfaceData = nullptr;
     IntfQuiltRecords intfQuilts;
     IntfEdgeIndex edgeIndex;
@@ -127,8 +124,8 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     const std::string ownName = modelOwnName(model);
 
     SurfaceModelResources resources;
-    resources.tessellationInput =
-        makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality));
+    resources.tessellationInput.reset(
+        makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality)));
 
     // The model's own appearance and texture, the material reader's fallbacks.
     ProModelitem modelItem = {};
@@ -169,7 +166,7 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
         int32_t vertexOffset = 0;
         for (int index : group.second) {
             tessellateSurface(plugin, surfaces[static_cast<std::size_t>(index)], group.first, model, ownName.c_str(),
-                              resources.interfaceData, resources.edgeIndex, ownIds, resources.tessellationInput,
+                              resources.interfaceData, resources.edgeIndex, ownIds, resources.tessellationInput.get(),
                               vertexOffset, resources.surfaceMap);
         }
         if (!plugin.meshBuffers.vertices.empty() && !plugin.meshBuffers.triangles.empty()) {

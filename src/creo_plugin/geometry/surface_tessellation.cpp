@@ -12,24 +12,6 @@ namespace {
 constexpr double kDefaultQuality = 0.2;
 constexpr double kQualityStep = 0.1;
 
-// An input made for one retry, released when the attempt is over.
-class RetryInput {
-public:
-    RetryInput(ProMdl model, double quality) : input_(makeTessellationInput(model, quality)) {}
-    ~RetryInput()
-    {
-        if (input_) {
-            ProSurfacetessellationinputFree(input_);
-        }
-    }
-    RetryInput(const RetryInput&) = delete;
-    RetryInput& operator=(const RetryInput&) = delete;
-    ProSurfaceTessellationInput get() const { return input_; }
-
-private:
-    ProSurfaceTessellationInput input_;
-};
-
 // One attempt; `tessellation` is set only when the host gives one.
 ProError tryTessellation(ProSurface surface, ProSurfaceTessellationInput input, ProTessellation& tessellation)
 {
@@ -123,20 +105,20 @@ void tessellateSurface(CreoPlugin& plugin, ProSurface surface, const MaterialRec
     // qualities... (the steps add up in double, as the user's value does)
     if (status != PRO_TK_NO_ERROR || !tessellation) {
         for (double h = quality + kQualityStep; h < 1.0 && status != PRO_TK_NO_ERROR; h += kQualityStep) {
-            RetryInput input(model, h);
+            const TessellationInput input(makeTessellationInput(model, h));  // released when the attempt is over
             status = tryTessellation(surface, input.get(), tessellation);
         }
     }
     // ...then at finer ones.
     if (status != PRO_TK_NO_ERROR || !tessellation) {
         for (double h = quality - kQualityStep; h >= 0.0 && status != PRO_TK_NO_ERROR; h -= kQualityStep) {
-            RetryInput input(model, h);
+            const TessellationInput input(makeTessellationInput(model, h));  // released when the attempt is over
             status = tryTessellation(surface, input.get(), tessellation);
         }
     }
     if (status == PRO_TK_NO_ERROR && tessellation) {
+        const Held<ProTessellation, ProTessellationFree> held(tessellation);
         appendTessellationMesh(plugin.meshBuffers, tessellation, vertexOffset);
-        ProTessellationFree(tessellation);
     }
     if (plugin.pluginSettings.includeNURBS) {
         writeSurfaceNurbs(plugin, surface, id, record, model, modelName, interfaceData, edgeIndex, surfaceIds, surfaceMap);

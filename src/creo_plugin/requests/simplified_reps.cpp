@@ -2,41 +2,14 @@
 
 #include "requests/assembly_walk.h"
 #include "host/host_entry_guard.h"
+#include "host/held.h"
 #include "host/pro_toolkit.h"
 
 namespace {
 
 // The representation's data as the host hands it out; given back with
 // ProSimprepdataFree however the choice ends.
-class SimprepData {
-public:
-    SimprepData() = default;
-    ~SimprepData()
-    {
-        if (data_) {
-            try {
-                ProSimprepdataFree(&data_);
-            } catch (...) {
-            }
-        }
-    }
-    SimprepData(const SimprepData&) = delete;
-    SimprepData& operator=(const SimprepData&) = delete;
-
-    ProSimprepdata** out() { return &data_; }
-    ProSimprepdata* get() const { return data_; }
-    // ProSimprepdataFree now.
-    void free()
-    {
-        if (data_) {
-            ProSimprepdataFree(&data_);
-            data_ = nullptr;
-        }
-    }
-
-private:
-    ProSimprepdata* data_ = nullptr;
-};
+typedef Held<ProSimprepdata*, freeByAddress<ProSimprepdata*, ProSimprepdataFree>> SimprepData;
 
 // No usable representation: the whole assembly takes part.
 void includeEverything(VisitContext& top)
@@ -86,7 +59,10 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
     if (items.table) {
         ProSimprepdataitemsVisit(data.get(), recordSimprepItem, nullptr, &items);
     }
-    data.free();
+    // Given back here rather than by the holder, so that a host raising in
+    // the release ends the request as any other host call would.
+    ProSimprepdata* done = data.release();
+    (void)ProSimprepdataFree(&done);
     return true;
 }
 
