@@ -2,6 +2,8 @@
 // indexed by id, and its B-spline patches assigned to the model's surfaces.
 #include "nurbs/nurbs_surfaces.h"
 
+#include "host/held.h"
+#include "host/host_array.h"
 #include "host/pro_toolkit.h"
 
 #include <algorithm>
@@ -11,16 +13,6 @@ namespace {
 // The host's conversion options: bits 0 and 1 set, then 2 and 2.
 constexpr unsigned kConversionFlags = 0x3u;
 constexpr int kConversionParameter = 2;
-
-// The size of a host array; 0 when there is none or the host cannot tell.
-int hostArraySize(const void* array)
-{
-    int count = 0;
-    if (!array || ProArraySizeGet(const_cast<void*>(array), &count) != PRO_TK_NO_ERROR || count < 0) {
-        return 0;
-    }
-    return count;
-}
 
 int surfaceDataId(ProSurfacedata* data)
 {
@@ -72,18 +64,10 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
 {
     const std::vector<std::vector<int>> outer = contourEdgeIds(record);
     for (ProSurface surface : surfaces) {
-        ProGeomitemdata* geometry = nullptr;
-        ProSurfaceDataGet(surface, &geometry);
         // Released whether it matches or not, however the search ends.
-        struct HeldGeometry {
-            ProGeomitemdata*& data;
-            ~HeldGeometry()
-            {
-                if (data) {
-                    ProGeomitemdataFree(&data);
-                }
-            }
-        } heldGeometry{geometry};
+        Held<ProGeomitemdata*, freeByAddress<ProGeomitemdata*, ProGeomitemdataFree>> heldGeometry;
+        ProSurfaceDataGet(surface, heldGeometry.out());
+        ProGeomitemdata* const geometry = heldGeometry.get();
         bool matches = false;
         if (geometry) {
             const std::vector<std::vector<int>> inner = contourEdgeIds(geometry->surfaceData);
@@ -130,10 +114,7 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
         if (ProIntfDataEdgeGet(data, i, &edge) != PRO_TK_NO_ERROR || !edge) {
             continue;
         }
-        struct HeldEdge {
-            ProEdgedata* edge;
-            ~HeldEdge() { ProEdgedataMemoryFree(edge); }
-        } heldEdge{edge};
+        const Held<ProEdgedata*, ProEdgedataMemoryFree> heldEdge(edge);
         int id = 0;
         if (ProEdgedataGet(edge, &id, nullptr, nullptr, nullptr) == PRO_TK_NO_ERROR) {
             edgeIndex[id] = i;  // the later edge wins

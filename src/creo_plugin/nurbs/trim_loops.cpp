@@ -1,6 +1,7 @@
 #include "nurbs/trim_loops.h"
 
 #include "core/creo_plugin.h"
+#include "host/held.h"
 #include "host/host_array.h"
 #include "host/host_entry_guard.h"
 #include "host/pro_toolkit.h"
@@ -99,41 +100,10 @@ CurveEnds readEnds(ProCurvedata* curve)
     return ends;
 }
 
-void freeCurveArray(void* array)
-{
-    if (array) {
-        ProArray held = array;
-        ProArrayFree(&held);
-    }
-}
-
 // A curve record or a host array that goes back to the host when the scope
-// ends, unless it was taken.
-template <typename T, void (*Release)(T)>
-class Held {
-public:
-    explicit Held(T value = nullptr) : value_(value) {}
-    ~Held()
-    {
-        if (value_) {
-            Release(value_);
-        }
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T get() const { return value_; }
-    T take()
-    {
-        T value = value_;
-        value_ = nullptr;
-        return value;
-    }
-
-private:
-    T value_;
-};
-typedef Held<ProCurvedata*, releaseCurve> HeldCurve;
-typedef Held<void*, freeCurveArray> HeldArray;
+// ends, unless it was released to a new owner.
+typedef Held<ProCurvedata*, ProCurvedataMemoryFree> HeldCurve;
+typedef Held<void*, freeHostArray<void>> HeldArray;
 
 // A new host array of `count` elements of type T, or null.
 template <typename T>
@@ -155,9 +125,9 @@ bool initCurve(ProCurvedata* curve, int degree, HeldArray& knots, HeldArray& wei
                            static_cast<Pro3dPnt*>(points.get()), knotCount, pointCount, curve) != PRO_TK_NO_ERROR) {
         return false;
     }
-    knots.take();
-    weights.take();
-    points.take();
+    knots.release();
+    weights.release();
+    points.release();
     return true;
 }
 
@@ -188,7 +158,7 @@ ProCurvedata* bridgeSegment(const double (&from)[3], const double (&to)[3])
         points[0][c] = from[c];
         points[1][c] = to[c];
     }
-    return initCurve(segment.get(), 1, knotArray, noWeights, pointArray, 4, 2) ? segment.take() : nullptr;
+    return initCurve(segment.get(), 1, knotArray, noWeights, pointArray, 4, 2) ? segment.release() : nullptr;
 }
 
 // A chain's first or last control point, all three coordinates.
@@ -209,7 +179,7 @@ bool chainPoint(ProCurvedata* curve, bool last, double (&point)[3])
 ProCurvedata* reversedCopy(ProCurvedata* curve)
 {
     HeldCurve reversed(newCurve());
-    return reversed.get() && reverseBsplineCurve(curve, reversed.get()) ? reversed.take() : nullptr;
+    return reversed.get() && reverseBsplineCurve(curve, reversed.get()) ? reversed.release() : nullptr;
 }
 
 bool hasCurve(ProCurvedata* curve)
@@ -248,10 +218,7 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
         return nullptr;
     }
     // The edge record goes back however the visit ends.
-    struct HeldEdge {
-        ProEdgedata* edge;
-        ~HeldEdge() { ProEdgedataMemoryFree(edge); }
-    } heldEdge{edgeData};
+    const Held<ProEdgedata*, ProEdgedataMemoryFree> heldEdge(edgeData);
 
     ProCurvedata* curves[2] = {nullptr, nullptr};
     CurveList held;

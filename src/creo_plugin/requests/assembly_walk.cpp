@@ -3,6 +3,7 @@
 #include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
 #include "geometry/model_geometry.h"
+#include "host/host_array.h"
 #include "host/pro_toolkit.h"
 
 #include "tnxScene_api.h"
@@ -15,31 +16,6 @@ namespace {
 // A narrow name needs at most four bytes for each wide character of the
 // host's name field, so the toolkit's conversion never has to cut it.
 constexpr int kNarrowNameBytes = 4 * PRO_NAME_SIZE;
-
-// The layers holding a layer item, as the host hands them out; given back
-// with ProArrayFree however the filter ends.
-class LayerArray {
-public:
-    LayerArray() = default;
-    ~LayerArray()
-    {
-        if (layers_) {
-            ProArray array = layers_;
-            try {
-                ProArrayFree(&array);
-            } catch (...) {
-            }
-        }
-    }
-    LayerArray(const LayerArray&) = delete;
-    LayerArray& operator=(const LayerArray&) = delete;
-
-    ProLayer** out() { return &layers_; }
-    ProLayer* data() const { return layers_; }
-
-private:
-    ProLayer* layers_ = nullptr;
-};
 
 // Conditions 4 and 5 of the filter: the feature's layer item has layer
 // status 1, and every layer that holds it shows its items (display status
@@ -57,15 +33,12 @@ bool shownByLayers(const ProFeature& feature, const VisitContext& context)
         itemStatus = queried;
     }
     bool displayed = true;
-    LayerArray layers;
-    if (ProLayeritemLayersGet(nullptr, &item, layers.out()) == PRO_TK_NO_ERROR && layers.data()) {
-        int count = 0;
-        if (ProArraySizeGet(layers.data(), &count) != PRO_TK_NO_ERROR) {
-            count = 0;
-        }
+    HostArray<ProLayer> layers;  // the layers holding the item
+    if (ProLayeritemLayersGet(nullptr, &item, layers.out()) == PRO_TK_NO_ERROR && layers) {
+        const int count = layers.size();
         for (int i = 0; i < count; ++i) {
             int display = 1;
-            if (ProLayerDisplaystatusGet(&layers.data()[i], &display) == PRO_TK_NO_ERROR && display != -1 &&
+            if (ProLayerDisplaystatusGet(&layers[i], &display) == PRO_TK_NO_ERROR && display != -1 &&
                 display != 1) {
                 displayed = false;
             }
