@@ -7,6 +7,7 @@
 #include "nurbs/nurbs_surfaces.h"
 #include "geometry/surface_tessellation.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 #include "geometry/triangle_mesh.h"
 
 #include "tnxScene_api.h"
@@ -23,15 +24,6 @@ typedef std::map<MaterialRecord, std::vector<int>, MaterialRecordOrder> Material
 GeometryVisitData& visitData(ProAppData data)
 {
     return *static_cast<GeometryVisitData*>(data);
-}
-
-// A host query whose answer counts only when the call succeeds; otherwise
-// the value stays what the caller started it at.
-template <typename T, typename Query>
-T queried(T start, Query query)
-{
-    T value = start;
-    return query(&value) == PRO_TK_NO_ERROR ? value : start;
 }
 
 // Every value starts as an accepted surface's, so a query that fails keeps it.

@@ -5,6 +5,7 @@
 #include "geometry/model_geometry.h"
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"
@@ -27,11 +28,7 @@ bool shownByLayers(const ProFeature& feature, const VisitContext& context)
     if (ProLayerItemInit(PRO_LAYER_ITEM_FEATURE, feature.id, context.levelModel, &item) != PRO_TK_NO_ERROR) {
         return true;
     }
-    int itemStatus = 1;
-    int queried = 1;
-    if (ProLayeritemStatusGet(&item, nullptr, &queried) == PRO_TK_NO_ERROR) {
-        itemStatus = queried;
-    }
+    const int itemStatus = queried(1, [&](int* out) { return ProLayeritemStatusGet(&item, nullptr, out); });
     bool displayed = true;
     HostArray<ProLayer> layers;  // the layers holding the item
     if (ProLayeritemLayersGet(nullptr, &item, layers.out()) == PRO_TK_NO_ERROR && layers) {
@@ -65,11 +62,7 @@ bool componentAccepted(const ProFeature& feature, const VisitContext& context)
     }
     // Conditions 3 to 5 are all asked before the answer. A status the host
     // cannot give keeps the component.
-    int status = PRO_FEAT_ACTIVE;
-    int queried = PRO_FEAT_ACTIVE;
-    if (ProFeatureStatusGet(&record, &queried) == PRO_TK_NO_ERROR) {
-        status = queried;
-    }
+    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&record, out); });
     const bool shown = shownByLayers(record, context);
     return status == PRO_FEAT_ACTIVE && shown;
 }

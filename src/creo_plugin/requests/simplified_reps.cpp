@@ -4,6 +4,7 @@
 #include "host/host_entry_guard.h"
 #include "host/held.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 
 namespace {
 
@@ -49,12 +50,8 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
         return true;
     }
     // A default the host cannot give includes, as unreadable data does.
-    int defaultAction = PRO_SIMPREP_ACTION_INCLUDE;
-    int queried = 0;
-    if (ProSimprepdataDefltGet(data.get(), &queried) == PRO_TK_NO_ERROR) {
-        defaultAction = queried;
-    }
-    top.defaultAction = defaultAction;
+    top.defaultAction = queried<int>(PRO_SIMPREP_ACTION_INCLUDE,
+                                     [&](int* out) { return ProSimprepdataDefltGet(data.get(), out); });
     SimprepItemsData items = {top.simprepItems, model};
     if (items.table) {
         ProSimprepdataitemsVisit(data.get(), recordSimprepItem, nullptr, &items);
