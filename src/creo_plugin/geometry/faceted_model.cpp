@@ -5,6 +5,7 @@
 #include "geometry/model_geometry.h"
 #include "host/held.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 #include "geometry/triangle_mesh.h"
 
 #include "tnxScene_api.h"
@@ -46,8 +47,7 @@ private:
 // when the host gives one, never a model texture.
 MaterialRecord facetMaterial(CreoPlugin& plugin, ProMdl model, const ComponentPath& fullPath)
 {
-    ProModelitem modelItem = {};
-    ProMdlToModelitem(model, &modelItem);
+    ProModelitem modelItem = queried(ProModelitem{}, [&](ProModelitem* out) { return ProMdlToModelitem(model, out); });
     ProSurfaceAppearanceProps appearance = {};
     const bool hasAppearance = ProSurfaceAppearancepropsGet(&modelItem, &appearance) == PRO_TK_NO_ERROR;
     return materialFromAppearance(plugin, nullptr, fullPath, hasAppearance ? &appearance : nullptr, nullptr);

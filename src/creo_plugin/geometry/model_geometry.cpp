@@ -29,10 +29,9 @@ GeometryVisitData& visitData(ProAppData data)
 // Every value starts as an accepted surface's, so a query that fails keeps it.
 bool surfaceAccepted(ProSurface surface, const GeometryVisitData& data)
 {
-    ProGeomitem item = {};
-    ProSurfaceToGeomitem(data.model, surface, &item);
-    ProFeature feature = {};
-    ProGeomitemFeatureGet(&item, &feature);
+    ProGeomitem item =
+        queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProSurfaceToGeomitem(data.model, surface, out); });
+    ProFeature feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
     const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
     const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
     const ProBoolean inactive =
@@ -52,10 +51,9 @@ int layerStatus(int itemType, int itemId, ProMdl model)
 
 bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
 {
-    ProGeomitem item = {};
-    ProQuiltToGeomitem(data.model, quilt, &item);
-    ProFeature feature = {};
-    ProGeomitemFeatureGet(&item, &feature);
+    ProGeomitem item =
+        queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProQuiltToGeomitem(data.model, quilt, out); });
+    ProFeature feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
     const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
     const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
     const ProBoolean inactive =
@@ -120,8 +118,7 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
         makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality)));
 
     // The model's own appearance and texture, the material reader's fallbacks.
-    ProModelitem modelItem = {};
-    ProMdlToModelitem(model, &modelItem);
+    ProModelitem modelItem = queried(ProModelitem{}, [&](ProModelitem* out) { return ProMdlToModelitem(model, out); });
     ProSurfaceAppearanceProps modelAppearance = {};
     const bool hasModelAppearance = ProSurfaceAppearancepropsGet(&modelItem, &modelAppearance) == PRO_TK_NO_ERROR;
     ProSurfaceTextureProps modelTexture = {};
@@ -138,8 +135,8 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         int id = 0;
         const bool hasId = ProSurfaceIdGet(surfaces[i], &id) == PRO_TK_NO_ERROR;
-        ProGeomitem item = {};
-        ProSurfaceToGeomitem(model, surfaces[i], &item);
+        ProGeomitem item =
+            queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProSurfaceToGeomitem(model, surfaces[i], out); });
         const MaterialRecord record =
             materialFromAppearance(plugin, &item, fullPath, hasModelAppearance ? &modelAppearance : nullptr,
                                    hasModelTexture ? &modelTexture : nullptr);
@@ -234,14 +231,16 @@ ProError acceptQuilt(ProQuilt quilt, ProAppData data)
 
 ProError visitQuiltSurfaces(ProQuilt quilt, ProError, ProAppData data)
 {
-    guardHostEntry("the quilt visit", [&] { ProQuiltSurfaceVisit(quilt, collectSurface, acceptSurface, data); });
+    // A visit the host ends early keeps what it collected.
+    guardHostEntry("the quilt visit", [&] { (void)ProQuiltSurfaceVisit(quilt, collectSurface, acceptSurface, data); });
     return PRO_TK_NO_ERROR;
 }
 
 ProError visitFacetSet(ProFacetSet facetSet, ProError, ProAppData data)
 {
+    // A visit the host ends early keeps what it collected.
     guardHostEntry("the facet set visit",
-                   [&] { ProFacetsetFacetVisit(facetSet, collectFacet, acceptEveryFacet, data); });
+                   [&] { (void)ProFacetsetFacetVisit(facetSet, collectFacet, acceptEveryFacet, data); });
     return PRO_TK_NO_ERROR;
 }
 
@@ -275,9 +274,11 @@ void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& 
     ModelBuffersReset reset(plugin);
     GeometryVisitData data;
     data.model = model;
-    ProSolidSurfaceVisit(model, collectSurface, acceptSurface, &data);
-    ProSolidQuiltVisit(model, visitQuiltSurfaces, acceptQuilt, &data);
-    ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
+    // A visit the host ends early keeps what it collected; the model is
+    // written with that.
+    (void)ProSolidSurfaceVisit(model, collectSurface, acceptSurface, &data);
+    (void)ProSolidQuiltVisit(model, visitQuiltSurfaces, acceptQuilt, &data);
+    (void)ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
     if (!data.surfaces.empty()) {
         exportSurfaceModel(plugin, data.surfaceIds, data.surfaces, model, fullPath, levelPath, name, placement, send);
     }

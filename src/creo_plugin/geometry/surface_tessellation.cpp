@@ -3,6 +3,7 @@
 #include "core/creo_plugin.h"
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 #include "geometry/triangle_mesh.h"
 
 #include <cmath>
@@ -80,13 +81,14 @@ double tessellationQualityOf(double storedQuality)
 
 ProSurfaceTessellationInput makeTessellationInput(ProMdl model, double quality)
 {
-    ProSurfaceTessellationInput input = nullptr;
-    ProSurfacetessellationinputAlloc(&input);
+    ProSurfaceTessellationInput input = queried<ProSurfaceTessellationInput>(
+        nullptr, [](ProSurfaceTessellationInput* out) { return ProSurfacetessellationinputAlloc(out); });
     const double s = modelSize(model) * 0.01;
     const double b = quality < 1e-6 ? 0.0 : std::log(quality) * 0.2 + 1.0;
     const double chordHeight = s * 0.05 - b * (s * 0.05 - s * 1e-5);
-    ProSurfacetessellationinputChordheightSet(input, chordHeight);
-    ProSurfacetessellationinputUvprojectionSet(input, 0, nullptr);
+    // An input the host cannot set keeps its own defaults, which it tessellates with.
+    (void)ProSurfacetessellationinputChordheightSet(input, chordHeight);
+    (void)ProSurfacetessellationinputUvprojectionSet(input, 0, nullptr);
     return input;
 }
 
@@ -96,8 +98,7 @@ void tessellateSurface(CreoPlugin& plugin, ProSurface surface, const MaterialRec
                        const IntfSurfaceMap& surfaceMap)
 {
     const double quality = tessellationQualityOf(plugin.pluginSettings.tessellationQuality);
-    int id = 0;
-    ProSurfaceIdGet(surface, &id);
+    const int id = queried(0, [&](int* out) { return ProSurfaceIdGet(surface, out); });
 
     ProTessellation tessellation = nullptr;
     ProError status = tryTessellation(surface, modelInput, tessellation);
