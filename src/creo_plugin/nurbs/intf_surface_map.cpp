@@ -5,6 +5,7 @@
 #include "host/held.h"
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 
 #include <algorithm>
 
@@ -16,9 +17,7 @@ constexpr int kConversionParameter = 2;
 
 int surfaceDataId(ProSurfacedata* data)
 {
-    int id = 0;
-    ProSurfacedataGet(data, nullptr, nullptr, &id);
-    return id;
+    return queried(0, [&](int* out) { return ProSurfacedataGet(data, nullptr, nullptr, out); });
 }
 
 // A surface record's contours, each as its list of edge ids.
@@ -66,7 +65,9 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
     for (ProSurface surface : surfaces) {
         // Released whether it matches or not, however the search ends.
         Held<ProGeomitemdata*, freeByAddress<ProGeomitemdata*, ProGeomitemdataFree>> heldGeometry;
-        ProSurfaceDataGet(surface, heldGeometry.out());
+        // A failed read gives no geometry (nothing matches); whatever the
+        // host handed out is given back all the same.
+        (void)ProSurfaceDataGet(surface, heldGeometry.out());
         ProGeomitemdata* const geometry = heldGeometry.get();
         bool matches = false;
         if (geometry) {
@@ -83,7 +84,7 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
                 }
             }
             if (matches) {
-                ProSurfaceIdGet(surface, &matchedId);
+                matchedId = queried(matchedId, [&](int* out) { return ProSurfaceIdGet(surface, out); });
             }
         }
         if (matches) {
@@ -99,16 +100,14 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
                          ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
                          std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts)
 {
-    ProIntfData* data = nullptr;
-    ProIntfDataAlloc(&data);
+    ProIntfData* data = queried<ProIntfData*>(nullptr, [](ProIntfData** out) { return ProIntfDataAlloc(out); });
     interfaceData = data;
     ProIntfDataOptions options = {kConversionFlags, kConversionParameter, kConversionParameter};
     if (!data || ProPartToProIntfData(part, &options, data) != PRO_TK_NO_ERROR) {
         return;
     }
 
-    int edgeCount = 0;
-    ProIntfDataEdgeCount(data, &edgeCount);
+    const int edgeCount = queried(0, [&](int* out) { return ProIntfDataEdgeCount(data, out); });
     for (int i = 0; i < edgeCount; ++i) {
         ProEdgedata* edge = nullptr;
         if (ProIntfDataEdgeGet(data, i, &edge) != PRO_TK_NO_ERROR || !edge) {
@@ -121,8 +120,7 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
         }
     }
 
-    int surfaceCount = 0;
-    ProIntfDataSurfaceCount(data, &surfaceCount);
+    const int surfaceCount = queried(0, [&](int* out) { return ProIntfDataSurfaceCount(data, out); });
     for (int i = 0; i < surfaceCount; ++i) {
         ProSurfacedata* record = nullptr;
         if (ProIntfDataSurfaceGet(data, i, &record) == PRO_TK_NO_ERROR && record) {
@@ -132,8 +130,7 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
 
     // Quilt records stay with the caller until the interface data goes: the
     // tables point into the surface records they list.
-    int quiltCount = 0;
-    ProIntfDataQuiltCount(data, &quiltCount);
+    const int quiltCount = queried(0, [&](int* out) { return ProIntfDataQuiltCount(data, out); });
     for (int i = 0; i < quiltCount; ++i) {
         ProQuiltdata* quilt = nullptr;
         if (ProIntfDataQuiltGet(data, i, &quilt) != PRO_TK_NO_ERROR || !quilt) {
@@ -158,12 +155,13 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
 
 void releaseIntfData(ProIntfData*& interfaceData, IntfQuiltRecords& quilts)
 {
+    // A release the host refuses leaves nothing the plug-in could undo.
     for (ProQuiltdata* quilt : quilts) {
-        ProQuiltdataMemoryFree(quilt);
+        (void)ProQuiltdataMemoryFree(quilt);
     }
     quilts.clear();
     if (interfaceData) {
-        ProIntfDataFree(interfaceData);
+        (void)ProIntfDataFree(interfaceData);
         interfaceData = nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "host/host_array.h"
 #include "host/host_entry_guard.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 #include "nurbs/trim_buffers.h"
 
 #include "tnxScene_api.h"
@@ -24,7 +25,7 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 void releaseCurve(ProCurvedata* curve)
 {
     if (curve) {
-        ProCurvedataMemoryFree(curve);
+        (void)ProCurvedataMemoryFree(curve);  // a refused release leaves nothing to undo
     }
 }
 
@@ -234,8 +235,7 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
     int directions[2] = {0, 0};
     if (held.size() == 2 &&
         ProEdgedataGet(edgeData, nullptr, surfaceIds, directions, curves) == PRO_TK_NO_ERROR) {
-        int surfaceId = 0;
-        ProSurfaceIdGet(visit.surface, &surfaceId);
+        const int surfaceId = queried(0, [&](int* out) { return ProSurfaceIdGet(visit.surface, out); });
         const int side = chooseSide(surfaceIds, curves, surfaceId, visit.surfaceIds);
         int type = PRO_CURVE_TYPE_NONE;
         BsplineRead readable;
@@ -290,9 +290,9 @@ ProError collectContourTrim(ProContour contour, ProError, ProAppData data)
         CreoPlugin& plugin = currentPlugin();
         ContourVisitData& visit = *static_cast<ContourVisitData*>(data);
         releaseCurves(visit.curves);
-        int traversal = 0;
-        ProContourTraversalGet(contour, &traversal);
-        ProContourEdgeVisit(visit.surface, contour, collectContourEdge, nullptr, data);
+        const int traversal = queried(0, [&](int* out) { return ProContourTraversalGet(contour, out); });
+        // A visit the host ends early chains the edges collected so far.
+        (void)ProContourEdgeVisit(visit.surface, contour, collectContourEdge, nullptr, data);
         CurveList loop = chainContourEdges(visit.curves);
         HeldCurves release(loop);
         if (orientTrimLoop(loop, traversal)) {
