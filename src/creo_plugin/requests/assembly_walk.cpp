@@ -165,7 +165,8 @@ void writeSubassembly(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const Vis
     try {
         client.sceneInterface()->setFlags(GroupFlags::kSubAssembly);
         VisitContext child = subassemblyContext(context, visit);
-        ProSolidFeatVisit(visit.model, visitComponent, acceptComponent, &child);
+        // A visit the host ends early keeps the components written so far.
+        (void)ProSolidFeatVisit(visit.model, visitComponent, acceptComponent, &child);
         plugin.writeAnimation(visit.fullPath, visit.levelPath, visit.name.c_str());
         client.sceneInterface()->transform(&visit.placement.m[0][0]);
     } catch (...) {

@@ -25,7 +25,8 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
 {
     ProSimprep choice = {};
     SimprepCount count = {&choice, 0};
-    ProSolidSimprepVisit(model, countSimpreps, nullptr, &count);
+    // A visit the host ends early counts what it visited; none includes everything.
+    (void)ProSolidSimprepVisit(model, countSimpreps, nullptr, &count);
     if (count.counter <= 0) {
         includeEverything(top);
         return true;
@@ -54,7 +55,8 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
                                      [&](int* out) { return ProSimprepdataDefltGet(data.get(), out); });
     SimprepItemsData items = {top.simprepItems, model};
     if (items.table) {
-        ProSimprepdataitemsVisit(data.get(), recordSimprepItem, nullptr, &items);
+        // A visit the host ends early keeps the items read so far.
+        (void)ProSimprepdataitemsVisit(data.get(), recordSimprepItem, nullptr, &items);
     }
     // Given back here rather than by the holder, so that a host raising in
     // the release ends the request as any other host call would.
