@@ -101,29 +101,28 @@ CurveEnds readEnds(ProCurvedata* curve)
     return ends;
 }
 
-// A curve record or a host array that goes back to the host when the scope
-// ends, unless it was released to a new owner.
+// A curve record that goes back to the host when the scope ends, unless it
+// was released to a new owner.
 typedef Held<ProCurvedata*, ProCurvedataMemoryFree> HeldCurve;
-typedef Held<void*, freeHostArray<void>> HeldArray;
 
 // A new host array of `count` elements of type T, or null.
 template <typename T>
-void* newCurveArray(int count)
+T* newCurveArray(int count)
 {
     ProArray array = nullptr;
     if (ProArrayAlloc(count, static_cast<int>(sizeof(T)), 1, &array) != PRO_TK_NO_ERROR) {
         return nullptr;
     }
-    return array;
+    return static_cast<T*>(array);
 }
 
 // ProBsplinedataInit on the record with arrays of our own; the record takes
 // them over on success, otherwise they stay with their holders.
-bool initCurve(ProCurvedata* curve, int degree, HeldArray& knots, HeldArray& weights, HeldArray& points,
-               int knotCount, int pointCount)
+bool initCurve(ProCurvedata* curve, int degree, HostArray<double>& knots, HostArray<double>& weights,
+               HostArray<Pro3dPnt>& points, int knotCount, int pointCount)
 {
-    if (ProBsplinedataInit(degree, static_cast<double*>(knots.get()), static_cast<double*>(weights.get()),
-                           static_cast<Pro3dPnt*>(points.get()), knotCount, pointCount, curve) != PRO_TK_NO_ERROR) {
+    if (ProBsplinedataInit(degree, knots.data(), weights.data(), points.data(), knotCount, pointCount, curve) !=
+        PRO_TK_NO_ERROR) {
         return false;
     }
     knots.release();
@@ -143,14 +142,14 @@ ProCurvedata* newCurve()
 ProCurvedata* bridgeSegment(const double (&from)[3], const double (&to)[3])
 {
     HeldCurve segment(newCurve());
-    HeldArray knotArray(newCurveArray<double>(4));
-    HeldArray pointArray(newCurveArray<Pro3dPnt>(2));
-    HeldArray noWeights;
+    HostArray<double> knotArray(newCurveArray<double>(4));
+    HostArray<Pro3dPnt> pointArray(newCurveArray<Pro3dPnt>(2));
+    HostArray<double> noWeights;
     if (!segment.get() || !knotArray.get() || !pointArray.get()) {
         return nullptr;
     }
-    double* knots = static_cast<double*>(knotArray.get());
-    Pro3dPnt* points = static_cast<Pro3dPnt*>(pointArray.get());
+    double* knots = knotArray.data();
+    Pro3dPnt* points = pointArray.data();
     knots[0] = 0.0;
     knots[1] = 0.0;
     knots[2] = 1.0;
@@ -462,15 +461,15 @@ bool reverseBsplineCurve(ProCurvedata* source, ProCurvedata* destination)
     }
     const int n = read.knotCount;
     const int m = read.pointCount;
-    HeldArray knotArray(newCurveArray<double>(n));
-    HeldArray weightArray(read.weights.data() ? newCurveArray<double>(m) : nullptr);
-    HeldArray pointArray(newCurveArray<Pro3dPnt>(m));
+    HostArray<double> knotArray(newCurveArray<double>(n));
+    HostArray<double> weightArray(read.weights.data() ? newCurveArray<double>(m) : nullptr);
+    HostArray<Pro3dPnt> pointArray(newCurveArray<Pro3dPnt>(m));
     if (!knotArray.get() || !pointArray.get() || (read.weights.data() && !weightArray.get())) {
         return false;
     }
-    double* knots = static_cast<double*>(knotArray.get());
-    double* weights = static_cast<double*>(weightArray.get());
-    Pro3dPnt* points = static_cast<Pro3dPnt*>(pointArray.get());
+    double* knots = knotArray.data();
+    double* weights = weightArray.data();
+    Pro3dPnt* points = pointArray.data();
     const double* k = read.knots.data();
     if (n > 0) {
         knots[0] = k[0];
