@@ -3,7 +3,7 @@
 //
 //   Held<ProEdgedata*, ProEdgedataMemoryFree> edge(record);
 //   Held<ProSimprepdata*, freeByAddress<ProSimprepdata*, ProSimprepdataFree>> data;
-//   ProSimprepdataGet(&simprep, data.out());
+//   if (ProSimprepdataGet(&simprep, data.out()) == PRO_TK_NO_ERROR && data) { ... }
 #pragma once
 
 #include <utility>
