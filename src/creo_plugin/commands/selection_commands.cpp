@@ -14,8 +14,9 @@ void switchSelectionMode(bool manual)
     plugin.pluginSettings.selectionMode = manual ? 1 : 0;
     showSelectionModeIcons(plugin);
     saveSettings(plugin);
-    ProCmdIconSet(plugin.manualSelectionCommandId, manual ? "checked.png" : "unchecked.png");
-    ProCmdIconSet(plugin.automaticSelectionCommandId, manual ? "unchecked.png" : "checked.png");
+    // A missing icon changes nothing else.
+    (void)ProCmdIconSet(plugin.manualSelectionCommandId, manual ? "checked.png" : "unchecked.png");
+    (void)ProCmdIconSet(plugin.automaticSelectionCommandId, manual ? "unchecked.png" : "checked.png");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "nurbs/intf_surface_map.h"
 #include "geometry/surface_tessellation.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 #include "geometry/triangle_mesh.h"
 
 #include "tnxScene_api.h"
@@ -26,22 +27,12 @@ GeometryVisitData& visitData(ProAppData data)
     return *static_cast<GeometryVisitData*>(data);
 }
 
-// A host query whose answer counts only when the call succeeds; otherwise
-// the value stays what the caller started it at.
-template <typename T, typename Query>
-T queried(T start, Query query)
-{
-    T value = start;
-    return query(&value) == PRO_TK_NO_ERROR ? value : start;
-}
-
 // Every value starts as an accepted surface's, so a query that fails keeps it.
 bool surfaceAccepted(ProSurface surface, const GeometryVisitData& data)
 {
-    ProGeomitem item = {};
-    ProSurfaceToGeomitem(data.model, surface, &item);
-    ProFeature feature = {};
-    ProGeomitemFeatureGet(&item, &feature);
+    ProGeomitem item =
+        queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProSurfaceToGeomitem(data.model, surface, out); });
+    ProFeature feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
     const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
     const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
     const ProBoolean inactive =
@@ -61,10 +52,9 @@ int layerStatus(int itemType, int itemId, ProMdl model)
 
 bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
 {
-    ProGeomitem item = {};
-    ProQuiltToGeomitem(data.model, quilt, &item);
-    ProFeature feature = {};
-    ProGeomitemFeatureGet(&item, &feature);
+    ProGeomitem item =
+        queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProQuiltToGeomitem(data.model, quilt, out); });
+    ProFeature feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
     const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
     const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
     const ProBoolean inactive =
@@ -105,14 +95,11 @@ public:
     ~SurfaceModelResources()
     {
         releaseIntfData(interfaceData, intfQuilts);
-        if (tessellationInput) {
-            ProSurfacetessellationinputFree(tessellationInput);
-        }
     }
     SurfaceModelResources(const SurfaceModelResources&) = delete;
     SurfaceModelResources& operator=(const SurfaceModelResources&) = delete;
 
-    ProSurfaceTessellationInput tessellationInput = nullptr;
+    TessellationInput tessellationInput;  // declared first, so released last
     ProIntfData* interfaceData = nullptr;
     IntfQuiltRecords intfQuilts;
     IntfEdgeIndex edgeIndex;
@@ -128,12 +115,11 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     const std::string ownName = modelOwnName(model);
 
     SurfaceModelResources resources;
-    resources.tessellationInput =
-        makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality));
+    resources.tessellationInput.reset(
+        makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality)));
 
     // The model's own appearance and texture, the material reader's fallbacks.
-    ProModelitem modelItem = {};
-    ProMdlToModelitem(model, &modelItem);
+    ProModelitem modelItem = queried(ProModelitem{}, [&](ProModelitem* out) { return ProMdlToModelitem(model, out); });
     ProSurfaceAppearanceProps modelAppearance = {};
     const bool hasModelAppearance = ProSurfaceAppearancepropsGet(&modelItem, &modelAppearance) == PRO_TK_NO_ERROR;
     ProSurfaceTextureProps modelTexture = {};
@@ -150,8 +136,8 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         int id = 0;
         const bool hasId = ProSurfaceIdGet(surfaces[i], &id) == PRO_TK_NO_ERROR;
-        ProGeomitem item = {};
-        ProSurfaceToGeomitem(model, surfaces[i], &item);
+        ProGeomitem item =
+            queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProSurfaceToGeomitem(model, surfaces[i], out); });
         const MaterialRecord record =
             materialFromAppearance(plugin, &item, fullPath, hasModelAppearance ? &modelAppearance : nullptr,
                                    hasModelTexture ? &modelTexture : nullptr);
@@ -170,7 +156,7 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
         int32_t vertexOffset = 0;
         for (int index : group.second) {
             tessellateSurface(plugin, surfaces[static_cast<std::size_t>(index)], group.first, model, ownName.c_str(),
-                              resources.interfaceData, resources.edgeIndex, ownIds, resources.tessellationInput,
+                              resources.interfaceData, resources.edgeIndex, ownIds, resources.tessellationInput.get(),
                               vertexOffset, resources.surfaceMap);
         }
         if (!plugin.meshBuffers.vertices.empty() && !plugin.meshBuffers.triangles.empty()) {
@@ -233,14 +219,16 @@ ProError acceptQuilt(ProQuilt quilt, ProAppData data)
 
 ProError visitQuiltSurfaces(ProQuilt quilt, ProError, ProAppData data)
 {
-    guardHostEntry("the quilt visit", [&] { ProQuiltSurfaceVisit(quilt, collectSurface, acceptSurface, data); });
+    // A visit the host ends early keeps what it collected.
+    guardHostEntry("the quilt visit", [&] { (void)ProQuiltSurfaceVisit(quilt, collectSurface, acceptSurface, data); });
     return PRO_TK_NO_ERROR;
 }
 
 ProError visitFacetSet(ProFacetSet facetSet, ProError, ProAppData data)
 {
+    // A visit the host ends early keeps what it collected.
     guardHostEntry("the facet set visit",
-                   [&] { ProFacetsetFacetVisit(facetSet, collectFacet, acceptEveryFacet, data); });
+                   [&] { (void)ProFacetsetFacetVisit(facetSet, collectFacet, acceptEveryFacet, data); });
     return PRO_TK_NO_ERROR;
 }
 
@@ -274,9 +262,11 @@ void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& 
     ModelBuffersReset reset(plugin);
     GeometryVisitData data;
     data.model = model;
-    ProSolidSurfaceVisit(model, collectSurface, acceptSurface, &data);
-    ProSolidQuiltVisit(model, visitQuiltSurfaces, acceptQuilt, &data);
-    ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
+    // A visit the host ends early keeps what it collected; the model is
+    // written with that.
+    (void)ProSolidSurfaceVisit(model, collectSurface, acceptSurface, &data);
+    (void)ProSolidQuiltVisit(model, visitQuiltSurfaces, acceptQuilt, &data);
+    (void)ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
     if (!data.surfaces.empty()) {
         exportSurfaceModel(plugin, data.surfaceIds, data.surfaces, model, fullPath, levelPath, name, placement, send);
     }

@@ -3,7 +3,9 @@
 #include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
 #include "geometry/model_geometry.h"
+#include "host/host_array.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"
@@ -16,31 +18,6 @@ namespace {
 // host's name field, so the toolkit's conversion never has to cut it.
 constexpr int kNarrowNameBytes = 4 * PRO_NAME_SIZE;
 
-// The layers holding a layer item, as the host hands them out; given back
-// with ProArrayFree however the filter ends.
-class LayerArray {
-public:
-    LayerArray() = default;
-    ~LayerArray()
-    {
-        if (layers_) {
-            ProArray array = layers_;
-            try {
-                ProArrayFree(&array);
-            } catch (...) {
-            }
-        }
-    }
-    LayerArray(const LayerArray&) = delete;
-    LayerArray& operator=(const LayerArray&) = delete;
-
-    ProLayer** out() { return &layers_; }
-    ProLayer* data() const { return layers_; }
-
-private:
-    ProLayer* layers_ = nullptr;
-};
-
 // Whether the layers let the component show: the feature's layer item has
 // layer status 1, and every layer that holds it shows its items (display
 // status -1 or 1). An item whose status the host cannot give, or that lies on no
@@ -51,21 +28,14 @@ bool shownByLayers(const ProFeature& feature, const VisitContext& context)
     if (ProLayerItemInit(PRO_LAYER_ITEM_FEATURE, feature.id, context.levelModel, &item) != PRO_TK_NO_ERROR) {
         return true;
     }
-    int itemStatus = 1;
-    int queried = 1;
-    if (ProLayeritemStatusGet(&item, nullptr, &queried) == PRO_TK_NO_ERROR) {
-        itemStatus = queried;
-    }
+    const int itemStatus = queried(1, [&](int* out) { return ProLayeritemStatusGet(&item, nullptr, out); });
     bool displayed = true;
-    LayerArray layers;
-    if (ProLayeritemLayersGet(nullptr, &item, layers.out()) == PRO_TK_NO_ERROR && layers.data()) {
-        int count = 0;
-        if (ProArraySizeGet(layers.data(), &count) != PRO_TK_NO_ERROR) {
-            count = 0;
-        }
+    HostArray<ProLayer> layers;  // the layers holding the item
+    if (ProLayeritemLayersGet(nullptr, &item, layers.out()) == PRO_TK_NO_ERROR && layers) {
+        const int count = layers.size();
         for (int i = 0; i < count; ++i) {
             int display = 1;
-            if (ProLayerDisplaystatusGet(&layers.data()[i], &display) == PRO_TK_NO_ERROR && display != -1 &&
+            if (ProLayerDisplaystatusGet(&layers[i], &display) == PRO_TK_NO_ERROR && display != -1 &&
                 display != 1) {
                 displayed = false;
             }
@@ -93,11 +63,7 @@ bool componentAccepted(const ProFeature& feature, const VisitContext& context)
     // The feature status and the layers are both queried, whatever the first
     // says, before the component is judged: it must be active and shown by
     // its layers. A status the host cannot give keeps the component.
-    int status = PRO_FEAT_ACTIVE;
-    int queried = PRO_FEAT_ACTIVE;
-    if (ProFeatureStatusGet(&record, &queried) == PRO_TK_NO_ERROR) {
-        status = queried;
-    }
+    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&record, out); });
     const bool shown = shownByLayers(record, context);
     return status == PRO_FEAT_ACTIVE && shown;
 }
@@ -201,7 +167,8 @@ void writeSubassembly(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const Vis
     try {
         client.sceneInterface()->setFlags(GroupFlags::kSubAssembly);
         VisitContext child = subassemblyContext(context, visit);
-        ProSolidFeatVisit(visit.model, visitComponent, acceptComponent, &child);
+        // A visit the host ends early keeps the components written so far.
+        (void)ProSolidFeatVisit(visit.model, visitComponent, acceptComponent, &child);
         plugin.writeAnimation(visit.fullPath, visit.levelPath, visit.name.c_str());
         client.sceneInterface()->transform(&visit.placement.m[0][0]);
     } catch (...) {
