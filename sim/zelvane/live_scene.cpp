@@ -102,7 +102,17 @@ bool LiveScene::sendFrames(const char* data, size_t length) {
 LiveScene::LiveScene() = default;
 
 LiveScene::~LiveScene() {
-    disconnectLive();
+    dropLink();
+}
+
+void LiveScene::dropLink() {
+    if (!writer)
+        return;
+    sendFailed = true;  // what the writer and the stream still hold goes nowhere
+    writer.reset();
+    closeStream();
+    closeSocket(socket);
+    socket = -1;
 }
 
 bool LiveScene::connectLive(const char* host, int port, int) {

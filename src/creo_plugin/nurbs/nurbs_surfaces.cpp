@@ -1,6 +1,7 @@
 #include "nurbs/nurbs_surfaces.h"
 
 #include "core/creo_plugin.h"
+#include "core/request_guard.h"
 #include "materials/material_definition.h"
 #include "host/pro_toolkit.h"
 #include "nurbs/trim_loops.h"
@@ -130,6 +131,7 @@ void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, co
             ContourVisitData data(model, surface, interfaceData, edgeIndex, surfaceIds);
             ProSurfaceContourVisit(surface, collectContourTrim, nullptr, &data);
         }
+        stopIfRequestFailed(plugin);
         tnx::tnxSceneapi_oo* client = plugin.sceneClient();
         tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
         if (!scene) {

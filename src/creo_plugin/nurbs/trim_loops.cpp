@@ -1,8 +1,8 @@
 #include "nurbs/trim_loops.h"
 
 #include "core/creo_plugin.h"
+#include "core/request_guard.h"
 #include "host/host_array.h"
-#include "host/host_entry_guard.h"
 #include "host/pro_toolkit.h"
 #include "nurbs/trim_buffers.h"
 
@@ -301,8 +301,7 @@ ContourVisitData::~ContourVisitData()
 
 ProError collectContourEdge(ProEdge edge, ProError, ProAppData data)
 {
-    guardHostEntry("the contour edge visit", [&] {
-        currentPlugin();
+    return guardRequestCallback("the contour edge visit", [&] {
         ContourVisitData& visit = *static_cast<ContourVisitData*>(data);
         ProCurvedata* curve = edgeLoopCurve(edge, visit);
         if (curve) {
@@ -314,25 +313,24 @@ ProError collectContourEdge(ProEdge edge, ProError, ProAppData data)
             }
         }
     });
-    return PRO_TK_NO_ERROR;
 }
 
 ProError collectContourTrim(ProContour contour, ProError, ProAppData data)
 {
-    guardHostEntry("the contour visit", [&] {
+    return guardRequestCallback("the contour visit", [&] {
         CreoPlugin& plugin = currentPlugin();
         ContourVisitData& visit = *static_cast<ContourVisitData*>(data);
         releaseCurves(visit.curves);
         int traversal = 0;
         ProContourTraversalGet(contour, &traversal);
         ProContourEdgeVisit(visit.surface, contour, collectContourEdge, nullptr, data);
+        stopIfRequestFailed(plugin);
         CurveList loop = chainContourEdges(visit.curves);
         HeldCurves release(loop);
         if (orientTrimLoop(loop, traversal)) {
             appendTrimLoop(plugin.trimBuffers, loop, traversal);
         }
     });
-    return PRO_TK_NO_ERROR;
 }
 
 CurveList chainContourEdges(CurveList& curves)

@@ -3,6 +3,7 @@
 #include "requests/assembly_walk.h"
 #include "requests/cameras.h"
 #include "core/creo_plugin.h"
+#include "core/request_guard.h"
 #include "geometry/model_geometry.h"
 #include "host/pro_toolkit.h"
 
@@ -27,6 +28,7 @@ void exportModel(CreoPlugin& plugin, ProMdl model, int mode, VisitContext& top, 
 
     if (mode == PRO_MODE_ASSEMBLY) {
         ProSolidFeatVisit(model, visitComponent, acceptComponent, &top);
+        stopIfRequestFailed(plugin);
     }
     if (mode == PRO_MODE_PART || mode == PRO_MODE_SHEET_PART || mode == PRO_MODE_ASSEMBLY) {
         exportModelGeometry(plugin, model, top.path, top.path, name, PlacementMatrix::identity(), true);

@@ -4,6 +4,7 @@
 #include "requests/assembly_walk.h"
 #include "core/creo_plugin.h"
 #include "core/path_tables.h"
+#include "core/request_guard.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "requests/simplified_reps.h"
@@ -55,6 +56,18 @@ public:
     ~UpdatingMark() { plugin_.updating = false; }
     UpdatingMark(const UpdatingMark&) = delete;
     UpdatingMark& operator=(const UpdatingMark&) = delete;
+
+private:
+    CreoPlugin& plugin_;
+};
+
+// A request starts and ends with no failure marked, whichever way it ends.
+class RequestFailureScope {
+public:
+    explicit RequestFailureScope(CreoPlugin& plugin) : plugin_(plugin) { plugin_.requestFailed = false; }
+    ~RequestFailureScope() { plugin_.requestFailed = false; }
+    RequestFailureScope(const RequestFailureScope&) = delete;
+    RequestFailureScope& operator=(const RequestFailureScope&) = delete;
 
 private:
     CreoPlugin& plugin_;
@@ -127,7 +140,8 @@ bool selectionHoldsTopModel(const CreoPlugin& plugin)
 
 // The current model, its name, Creo's mode, the unit factor, Update's
 // selection and the simplified representation. False ends the request: no
-// model is current, or the user cancelled the choice of representation.
+// model is current, the user cancelled the choice of representation, or a
+// representation visit failed the request (plugin.requestFailed).
 bool readCurrentModel(CreoPlugin& plugin, RequestKind kind, RequestModel& request)
 {
     if (ProMdlCurrentGet(&request.model) != PRO_TK_NO_ERROR) {
@@ -184,6 +198,7 @@ void writeScene(CreoPlugin& plugin, RequestKind kind, tnx::tnxSceneapi_oo& clien
         client.sceneInterface()->setFlags(GroupFlags::kSubAssembly);
     }
     exportModel(plugin, request.model, request.mode, request.top, request.name);
+    stopIfRequestFailed(plugin);
     client.endGroup();
 }
 
@@ -222,8 +237,13 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
     if (kind == RequestKind::Update) {
         mark.emplace(plugin);
     }
+    RequestFailureScope failure(plugin);
     RequestModel request;
     if (!readCurrentModel(plugin, kind, request)) {
+        if (plugin.requestFailed) {
+            plugin.verstampCache.clear();
+            reportLiveFailure();
+        }
         return;
     }
     if (kind == RequestKind::Render) {
@@ -240,6 +260,7 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
     }
     source.setVersionRange(kMinZelvaneVersion, kMaxZelvaneVersion);
 
+    bool failed = false;
     {
         // Inside the source's life, so the client goes first and the source
         // (which disconnects and unloads the live library) after it.
@@ -254,12 +275,27 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
             }
             return;
         }
-        writeScene(plugin, kind, *client, request, found);
+        try {
+            writeScene(plugin, kind, *client, request, found);
+        } catch (const RequestFailed&) {
+            failed = true;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "Zelvane plug-in: the scene was not sent: %s\n", error.what());
+            failed = true;
+        } catch (...) {
+            std::fprintf(stderr, "Zelvane plug-in: the scene was not sent: unknown error\n");
+            failed = true;
+        }
     }
-    // Whether the scene arrived whole is known only once it is closed. A
-    // transfer that started and broke off is told by Update too: the user
-    // asked for it and it did not happen.
-    source.closeScene();
+    // A scene that failed part-way must never arrive as if whole: the link is
+    // dropped without its end. Otherwise whether the scene arrived whole is
+    // known only once it is closed. A transfer that started and broke off is
+    // told by Update too: the user asked for it and it did not happen.
+    if (failed) {
+        source.abortScene();
+    } else {
+        source.closeScene();
+    }
     if (source.linkBroken()) {
         // The stamps taken during the walk describe a scene Zelvane never
         // received whole: start afresh, so the next Update sends everything.
@@ -278,9 +314,10 @@ bool exportToFile(CreoPlugin& plugin)
     if (plugin.pluginSettings.exportPath.empty()) {
         return true;
     }
+    RequestFailureScope failure(plugin);
     RequestModel request;
     if (!readCurrentModel(plugin, RequestKind::Export, request)) {
-        return true;
+        return !plugin.requestFailed;  // a failed representation visit: nothing was opened
     }
     plugin.verstampCache.clear();
 

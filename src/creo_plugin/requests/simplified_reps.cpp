@@ -1,7 +1,7 @@
 #include "requests/simplified_reps.h"
 
+#include "core/request_guard.h"
 #include "requests/assembly_walk.h"
-#include "host/host_entry_guard.h"
 #include "host/pro_toolkit.h"
 
 namespace {
@@ -52,6 +52,9 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
     ProSimprep choice = {};
     SimprepCount count = {&choice, 0};
     ProSolidSimprepVisit(model, countSimpreps, nullptr, &count);
+    if (currentPlugin().requestFailed) {
+        return false;
+    }
     if (count.counter <= 0) {
         includeEverything(top);
         return true;
@@ -85,6 +88,9 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
     SimprepItemsData items = {top.simprepItems, model};
     if (items.table) {
         ProSimprepdataitemsVisit(data.get(), recordSimprepItem, nullptr, &items);
+        if (currentPlugin().requestFailed) {
+            return false;
+        }
     }
     data.free();
     return true;
@@ -92,7 +98,7 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
 
 ProError countSimpreps(ProSimprep* simprep, ProError, ProAppData data)
 {
-    guardHostEntry("The representation count", [&] {
+    return guardRequestCallback("The representation count", [&] {
         auto* count = static_cast<SimprepCount*>(data);
         if (!count || !simprep) {
             return;
@@ -102,12 +108,11 @@ ProError countSimpreps(ProSimprep* simprep, ProError, ProAppData data)
         }
         count->counter += 1;
     });
-    return PRO_TK_NO_ERROR;
 }
 
 ProError recordSimprepItem(ProSimprepitem* item, ProError, ProAppData data)
 {
-    guardHostEntry("The representation item", [&] {
+    return guardRequestCallback("The representation item", [&] {
         auto* items = static_cast<SimprepItemsData*>(data);
         if (!items || !items->table || !item) {
             return;
@@ -122,5 +127,4 @@ ProError recordSimprepItem(ProSimprepitem* item, ProError, ProAppData data)
         }
         (*items->table)[path] = item->action;  // the later item wins
     });
-    return PRO_TK_NO_ERROR;
 }

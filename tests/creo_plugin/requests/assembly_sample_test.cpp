@@ -85,23 +85,38 @@ TEST_F(AssemblySampleLiveTest, RenderThenUpdateAfterAChangedPartSendTheSameTree)
     EXPECT_TRUE(host->errors().empty());
 }
 
-TEST_F(AssemblySampleLiveTest, AnUpdateWhoseStampComparisonRaisesKeepsTheCachedStampsAndLosesNone)
+// An exception inside the walk fails the request: Render and Update say
+// "Failed", the link is dropped without the scene's end so the stand-in keeps
+// nothing of it, and the stamp cache is emptied, so the next Update sends
+// everything. Nothing the host handed out is lost.
+TEST_F(AssemblySampleLiveTest, AnExceptionInsideTheWalkFailsRenderAndTheStandinKeepsNothing)
+{
+    WorkFolder folder;
+    auto host = startSample("render");
+    host->throwInsideCallbacks("ProMdlNameGet");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed");
+    EXPECT_EQ(savedScenes(), std::vector<std::string>{});
+    EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{}));
+    host->terminate();
+    EXPECT_EQ(host->liveAllocations(), 0u);
+    EXPECT_TRUE(host->errors().empty());
+}
+
+TEST_F(AssemblySampleLiveTest, AnUpdateWhoseStampComparisonRaisesFailsAndEmptiesTheCache)
 {
     WorkFolder folder;
     auto host = startSample("render");
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
     host->throwInsideCallbacks("ProVerstampEqual");
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Update"), 0);
-    std::vector<std::string> saved = savedScenes();
-    ASSERT_EQ(saved.size(), 2u);
-    // Every component's visit stopped at its change test: the Update's scene
-    // holds the top group with the assembly's own geometry alone, still well
-    // formed.
-    const scenereader::Scene scene = scenereader::parseFile(saved[1]);
-    ASSERT_NE(scene.findGroup("gearbox"), nullptr);
-    EXPECT_EQ(groupTree(*scene.findGroup("gearbox")), "gearbox[400]");
-    // The stamps read for the comparison went back; the cache kept the Render's.
-    EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{{"verstamp", 9}}));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed");
+    // Only the Render's scene was kept.
+    EXPECT_EQ(savedScenes().size(), 1u);
+    // The stamps read for the comparison went back, and the cache was emptied.
+    EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{}));
     host->terminate();
     EXPECT_EQ(host->liveAllocations(), 0u);
     EXPECT_TRUE(host->errors().empty());
