@@ -258,6 +258,11 @@ bool examineComponent(CreoPlugin& plugin, const ProFeature& feature, VisitContex
     visit.changed = changeTest(context.verstampCache, visit.fullPath, visit.model);
     visit.selected = selectedState(plugin, context, visit.fullPath);
     visit.include = includeDecision(context, visit.fullPath);
+    if (!visit.include && context.verstampCache) {
+        // Nothing of an excluded component is sent: its entry holds no stamp,
+        // so it counts as changed until a request sends it.
+        (*context.verstampCache)[visit.fullPath] = VerstampHandle();
+    }
     visit.send = visit.include && (!plugin.isUpdating() || visit.changed || visit.selected);
     return true;
 }

@@ -54,7 +54,8 @@ struct ComponentVisit {
 
 // The steps of the visit before anything is written: model and name, both
 // paths, F and P, the change test (which sets the component's stamp cache
-// entry), the selected state, the include decision and the send flag. False,
+// entry; to no stamp for a component the include decision leaves out), the
+// selected state, the include decision and the send flag. False,
 // with nothing stored, when the component's model cannot be obtained or its
 // path would need more ids than a component path holds.
 bool examineComponent(CreoPlugin& plugin, const ProFeature& feature, VisitContext& context, ComponentVisit& visit);

@@ -64,7 +64,8 @@ TEST(AssemblyExport, ExcludedSubassemblyKeepsItsGroupAndTransform)
     expectMatrix(transformOf(modelGroup(scene, "crank")), turnZ(0, 50, 0));
     // One representation: nobody was asked.
     for (const std::string& line : host->transcript()) EXPECT_EQ(line.find("simplified representation"), std::string::npos);
-    expectOnlyStamps(*host, allEngineComponents().size());
+    // The excluded crank's entry holds no stamp: it counts as changed until sent.
+    expectOnlyStamps(*host, allEngineComponents().size() - 1);
 }
 
 TEST(AssemblyExport, CancellingTheChoiceOfRepresentationWritesNothing)
