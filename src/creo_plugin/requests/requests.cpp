@@ -328,11 +328,18 @@ bool exportToFile(CreoPlugin& plugin)
     }
     // The scene goes into a new file beside the chosen one, which replaces
     // it only once the scene is whole, so a failed export never costs the
-    // earlier file. Standard output and what is not a plain file (a device)
-    // are written directly.
+    // earlier file. A symbolic link is followed to the file it ends at, which
+    // is the one replaced, so the link stays. Standard output and what is not
+    // a plain file (a device) are written directly.
+    std::string target = fileName;
+    if (fileName != "-" && !platform::resolveLinks(fileName, target)) {
+        std::perror("resolving link");
+        reportExportFailure(fileName, "the symbolic link could not be followed");
+        return false;
+    }
     std::string temporary;
-    const bool viaTemporary = fileName != "-" && platform::pathKind(fileName) != platform::PathKind::Other;
-    if (viaTemporary && !platform::createFileBeside(fileName, temporary)) {
+    const bool viaTemporary = fileName != "-" && platform::pathKind(target) != platform::PathKind::Other;
+    if (viaTemporary && !platform::createFileBeside(target, temporary)) {
         std::perror("opening file");
         reportExportFailure(fileName, ("could not open file: \"" + fileName + "\"").c_str());
         return false;
@@ -374,7 +381,9 @@ bool exportToFile(CreoPlugin& plugin)
         reportExportFailure(fileName, "unknown error");
     }
     source.reset();
-    if (written && viaTemporary && !platform::replaceFile(temporary, fileName)) {
+    // The new file takes the mode of the scene it replaces.
+    if (written && viaTemporary &&
+        (!platform::copyFileMode(target, temporary) || !platform::replaceFile(temporary, target))) {
         std::perror("replacing file");
         reportExportFailure(fileName, "could not replace the file");
         written = false;

@@ -12,7 +12,9 @@ struct VisitContext;
 
 // Writes the current model into the scene file at exportPath: into a new file
 // in the same folder that replaces the file at exportPath once it is closed
-// without error (standard output "-" and devices are written directly).
+// without error, with the replaced file's mode (a symbolic link is followed
+// to the file it ends at, which is replaced; standard output "-" and devices
+// are written directly).
 // Returns false only when the scene file could not be written (not opened, a
 // write, the close or the replacement failed, the path too long, or an error
 // while writing, a host callback's included, which stops the writing at
