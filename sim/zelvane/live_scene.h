@@ -1,8 +1,9 @@
 // The stand-in's live scene: once connected to a running stand-in it writes
 // every statement with the scene-file writer onto the TCP stream, in frames
 // (scene_frames.h); before that (and after disconnecting) begins refuse and
-// everything else does nothing. A peer that takes nothing of a send for 10
-// seconds, or goes away, fails the link, and disconnectLive says so.
+// everything else does nothing. A peer that accepts fewer than 4 KiB of the
+// scene in 10 seconds (nothing at all included), or goes away, fails the
+// link, and disconnectLive says so.
 // Destroyed while connected (the library unloaded without disconnectLive),
 // it drops the connection without the end frame: the instance discards the scene.
 #pragma once
@@ -18,6 +19,8 @@
 class tnxScene_api_file;
 
 namespace zelvane_sim {
+
+class SendPace;
 
 class LiveScene : public tnxScene_api {
 public:
@@ -130,6 +133,7 @@ private:
     std::thread forwarder;
 #endif
     std::unique_ptr<tnxScene_api_file> writer;
+    std::unique_ptr<SendPace> pace;  // of the current link
     unsigned id = 0;
 };
 
