@@ -48,29 +48,17 @@ struct RequestModel {
     VisitContext top;
 };
 
-// Marks the plug-in as updating for the life of the object, whichever way
-// the request ends.
-class UpdatingMark {
+// Sets one of the plug-in's request flags (updating, requestFailed) for the
+// life of the object and clears it afterwards, whichever way the request ends.
+class RequestFlag {
 public:
-    explicit UpdatingMark(CreoPlugin& plugin) : plugin_(plugin) { plugin_.updating = true; }
-    ~UpdatingMark() { plugin_.updating = false; }
-    UpdatingMark(const UpdatingMark&) = delete;
-    UpdatingMark& operator=(const UpdatingMark&) = delete;
+    RequestFlag(bool& flag, bool during) : flag_(flag) { flag_ = during; }
+    ~RequestFlag() { flag_ = false; }
+    RequestFlag(const RequestFlag&) = delete;
+    RequestFlag& operator=(const RequestFlag&) = delete;
 
 private:
-    CreoPlugin& plugin_;
-};
-
-// A request starts and ends with no failure marked, whichever way it ends.
-class RequestFailureScope {
-public:
-    explicit RequestFailureScope(CreoPlugin& plugin) : plugin_(plugin) { plugin_.requestFailed = false; }
-    ~RequestFailureScope() { plugin_.requestFailed = false; }
-    RequestFailureScope(const RequestFailureScope&) = delete;
-    RequestFailureScope& operator=(const RequestFailureScope&) = delete;
-
-private:
-    CreoPlugin& plugin_;
+    bool& flag_;
 };
 
 // The request's scene client, known to the export layers as requestClient
@@ -233,11 +221,11 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
     if (!passesMechanismPrompt(plugin)) {
         return;
     }
-    std::optional<UpdatingMark> mark;
+    std::optional<RequestFlag> mark;
     if (kind == RequestKind::Update) {
-        mark.emplace(plugin);
+        mark.emplace(plugin.updating, true);
     }
-    RequestFailureScope failure(plugin);
+    RequestFlag failure(plugin.requestFailed, false);  // a request starts with no failure
     RequestModel request;
     if (!readCurrentModel(plugin, kind, request)) {
         if (plugin.requestFailed) {
@@ -314,7 +302,7 @@ bool exportToFile(CreoPlugin& plugin)
     if (plugin.pluginSettings.exportPath.empty()) {
         return true;
     }
-    RequestFailureScope failure(plugin);
+    RequestFlag failure(plugin.requestFailed, false);  // a request starts with no failure
     RequestModel request;
     if (!readCurrentModel(plugin, RequestKind::Export, request)) {
         return !plugin.requestFailed;  // a failed representation visit: nothing was opened
