@@ -1,7 +1,9 @@
 // The simulated host's model fixtures: a fixture that does not read raises
-// std::runtime_error naming the problem, never anything worse.
+// std::runtime_error naming the problem, never anything worse; one that reads
+// derives each model's interface topology.
 #include "fuzz_input.h"
 
+#include "interface_records.h"
 #include "session.h"
 
 #include <stdexcept>
@@ -12,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         session.parseFixture(fuzz::text(data, size));
         (void)session.mode();
+        for (const auto& model : session.models()) {
+            (void)sim::modelTopology(*model);
+        }
     } catch (const std::runtime_error&) {
     }
     return 0;

@@ -236,9 +236,16 @@ InterfaceArea& modelTopology(Model& model) {
     // Coinciding sides share their middle point (either way round): they are
     // looked for among the uses whose middles lie in neighbouring cells.
     std::map<std::array<long long, 3>, std::vector<std::size_t>> byMiddle;
+    // Cells far out (or of a coordinate that is not a number) share the
+    // outermost cell: the conversion and the neighbours' +-1 never overflow,
+    // and coincide() still decides among the candidates.
     auto cellOf = [](const Point3& p) {
+        constexpr double kOutermost = 4611686018427387904.0;  // 2^62
         std::array<long long, 3> cell{};
-        for (std::size_t c = 0; c < 3; ++c) cell[c] = static_cast<long long>(std::floor(p[c] / kCellSize));
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double index = std::floor(p[c] / kCellSize);
+            cell[c] = index != index ? 0 : static_cast<long long>(std::max(-kOutermost, std::min(kOutermost, index)));
+        }
         return cell;
     };
     for (std::size_t i = 0; i < uses.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "loopback_socket.h"
 #include "scene_frames.h"
+#include "send_pace.h"
 #include "tnxScene_api_file.h"
 
 #include <algorithm>
@@ -22,6 +23,9 @@ namespace {
 constexpr int kLinkTimeoutMs = 60000;
 // A peer that has taken nothing of a send for this long is given up.
 constexpr int kSendTimeoutMs = 10000;
+// A peer that accepted fewer than this many bytes over the send timeout is
+// given up as well, however often it takes a little.
+constexpr size_t kSendMinBytes = 4096;
 
 }  // namespace
 
@@ -92,7 +96,7 @@ bool LiveScene::sendFrames(const char* data, size_t length) {
     while (!sendFailed && length > 0) {
         const uint32_t part = static_cast<uint32_t>(std::min<size_t>(length, kMaxFrameBytes));
         const std::string header = frameHeader(part);
-        sendFailed = !sendAll(socket, header.data(), header.size()) || !sendAll(socket, data, part);
+        sendFailed = !sendPaced(socket, header.data(), header.size(), *pace) || !sendPaced(socket, data, part, *pace);
         data += part;
         length -= part;
     }
@@ -102,7 +106,17 @@ bool LiveScene::sendFrames(const char* data, size_t length) {
 LiveScene::LiveScene() = default;
 
 LiveScene::~LiveScene() {
-    disconnectLive();
+    dropLink();
+}
+
+void LiveScene::dropLink() {
+    if (!writer)
+        return;
+    sendFailed = true;  // what the writer and the stream still hold goes nowhere
+    writer.reset();
+    closeStream();
+    closeSocket(socket);
+    socket = -1;
 }
 
 bool LiveScene::connectLive(const char* host, int port, int) {
@@ -112,6 +126,12 @@ bool LiveScene::connectLive(const char* host, int port, int) {
     if (fd < 0)
         return false;
     setSendTimeout(fd, kSendTimeoutMs);
+    try {
+        pace.reset(new SendPace(kSendMinBytes, std::chrono::milliseconds(kSendTimeoutMs), SendPace::Clock::now()));
+    } catch (...) {
+        closeSocket(fd);
+        return false;
+    }
     socket = fd;
     sendFailed = false;
     if (!openStream()) {

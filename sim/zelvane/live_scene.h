@@ -1,12 +1,16 @@
 // The stand-in's live scene: once connected to a running stand-in it writes
 // every statement with the scene-file writer onto the TCP stream, in frames
 // (scene_frames.h); before that (and after disconnecting) begins refuse and
-// everything else does nothing. A peer that takes nothing of a send for 10
-// seconds, or goes away, fails the link, and disconnectLive says so.
+// everything else does nothing. A peer that accepts fewer than 4 KiB of the
+// scene in 10 seconds (nothing at all included), or goes away, fails the
+// link, and disconnectLive says so.
+// Destroyed while connected (the library unloaded without disconnectLive),
+// it drops the connection without the end frame: the instance discards the scene.
 #pragma once
 
 #include "tnxScene_api.h"
 
+#include <atomic>
 #include <cstdio>
 #include <sys/types.h>
 #include <memory>
@@ -15,6 +19,8 @@
 class tnxScene_api_file;
 
 namespace zelvane_sim {
+
+class SendPace;
 
 class LiveScene : public tnxScene_api {
 public:
@@ -110,13 +116,15 @@ private:
     bool openStream();
     // Closes the stream; every byte written has been through sendFrames.
     void closeStream();
+    // Closes stream and socket without sending anything more.
+    void dropLink();
 #ifndef _WIN32
     static ssize_t streamWrite(void* cookie, const char* data, size_t length);
 #endif
     bool sendFrames(const char* data, size_t length);
 
     int socket = -1;
-    bool sendFailed = false;
+    std::atomic<bool> sendFailed{false};  // set by the forwarder thread on Windows
     FILE* stream = nullptr;  // writes to socket; owned
 #ifdef _WIN32
     // Windows has no custom streams: the writer writes into a pipe whose
@@ -125,6 +133,7 @@ private:
     std::thread forwarder;
 #endif
     std::unique_ptr<tnxScene_api_file> writer;
+    std::unique_ptr<SendPace> pace;  // of the current link
     unsigned id = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "loopback_socket.h"
 
+#include "send_pace.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -92,6 +94,21 @@ long receiveSome(int fd, char* buffer, size_t length) {
     return recv(handle(fd), buffer, static_cast<int>(length), 0);
 }
 
+int waitWritable(int fd, int timeoutMs) {
+    WSAPOLLFD p = {handle(fd), POLLWRNORM, 0};
+    return WSAPoll(&p, 1, timeoutMs);
+}
+
+// A send that takes what fits now; `blocked` when nothing fits.
+long sendNow(int fd, const char* data, size_t length, bool& blocked) {
+    if (!setBlocking(fd, false))
+        return -1;
+    const long n = sendSome(fd, data, length);
+    blocked = n < 0 && WSAGetLastError() == WSAEWOULDBLOCK;
+    setBlocking(fd, true);
+    return n;
+}
+
 bool interrupted() {
     return false;
 }
@@ -146,6 +163,17 @@ long sendSome(int fd, const char* data, size_t length) {
 
 long receiveSome(int fd, char* buffer, size_t length) {
     return recv(fd, buffer, length, 0);
+}
+
+int waitWritable(int fd, int timeoutMs) {
+    pollfd p = {fd, POLLOUT, 0};
+    return poll(&p, 1, timeoutMs);
+}
+
+long sendNow(int fd, const char* data, size_t length, bool& blocked) {
+    const long n = send(fd, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+    blocked = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    return n;
 }
 
 bool interrupted() {
@@ -237,6 +265,32 @@ bool sendAll(int fd, const void* data, size_t length) {
             continue;
         if (n <= 0)
             return false;
+        p += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool sendPaced(int fd, const void* data, size_t length, SendPace& pace) {
+    // Short enough that a peer given up is noticed soon after the window.
+    constexpr int kSliceMs = 200;
+    // The peer is judged only while a send waits for room: a link that had
+    // nothing to send for a while is not slow for it.
+    const char* p = static_cast<const char*>(data);
+    while (length > 0) {
+        const int ready = waitWritable(fd, kSliceMs);
+        if (ready < 0 && !interrupted())
+            return false;
+        bool blocked = ready == 0;
+        const long n = ready > 0 ? sendNow(fd, p, length, blocked) : -1;
+        if (n < 0 && (blocked || interrupted())) {
+            if (pace.tooSlow(SendPace::Clock::now()))
+                return false;
+            continue;
+        }
+        if (n <= 0)
+            return false;
+        pace.accepted(static_cast<size_t>(n), SendPace::Clock::now());
         p += n;
         length -= static_cast<size_t>(n);
     }

@@ -9,6 +9,8 @@
 
 namespace zelvane_sim {
 
+class SendPace;
+
 // 127.0.0.1 for "localhost" and "127.0.0.1"; false for every other host, so a
 // live link never leaves this machine.
 bool resolveLoopbackHost(const char* host, uint32_t& address);
@@ -28,6 +30,10 @@ bool sendAll(int fd, const void* data, size_t length);
 // How long a send may wait for the peer to take anything: a send that moved
 // no byte in this time fails.
 bool setSendTimeout(int fd, int timeoutMs);
+
+// Writes all bytes, never blocking in a send: waits for room in short slices
+// and gives up (false) when the peer went away or `pace` finds it too slow.
+bool sendPaced(int fd, const void* data, size_t length, SendPace& pace);
 
 enum class ReceiveEnd {
     Taken,      // the taker wanted no more

@@ -57,6 +57,18 @@ bool createNewFile(const std::string& utf8Path);
 // (errno set) when it fails; both files are then as they were.
 bool replaceFile(const std::string& from, const std::string& to);
 
+// The path a write to `utf8Path` ends at: every symbolic link the path ends
+// in followed (a relative target from the link's folder), a dangling one to
+// the path it names; the path itself when it names no link. False (errno
+// set, ELOOP after 40 links) when a link cannot be read. Windows: the path
+// itself (its links are not followed here).
+bool resolveLinks(const std::string& utf8Path, std::string& resolved);
+
+// Gives the file `to` the permission bits of the regular file `from`; true,
+// changing nothing, when `from` names no file. False (errno set) when they
+// cannot be read or set. Windows: nothing to copy, true.
+bool copyFileMode(const std::string& from, const std::string& to);
+
 // True for a path that does not depend on the current folder: "/..." here;
 // "X:\...", "X:/..." or "\\server\..." on Windows.
 bool isAbsolutePath(const std::string& utf8Path);

@@ -114,4 +114,37 @@ bool isAbsolutePath(const std::string& utf8Path) {
     return !utf8Path.empty() && utf8Path[0] == '/';
 }
 
+bool resolveLinks(const std::string& utf8Path, std::string& resolved) {
+    constexpr int kMaxLinks = 40;  // the kernel's own bound on a chain of links
+    std::string current = utf8Path;
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            resolved = current;
+            return true;
+        }
+        std::string target(static_cast<size_t>(status.st_size) + 1, '\0');
+        const ssize_t length = readlink(current.c_str(), &target[0], target.size());
+        if (length < 0)
+            return false;
+        if (static_cast<size_t>(length) >= target.size()) {
+            errno = ENAMETOOLONG;  // the link changed while it was read
+            return false;
+        }
+        target.resize(static_cast<size_t>(length));
+        current = isAbsolutePath(target) ? target : folderPrefix(current) + target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool copyFileMode(const std::string& from, const std::string& to) {
+    struct stat status;
+    if (stat(from.c_str(), &status) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    return chmod(to.c_str(), status.st_mode & 07777) == 0;
+}
+
 }  // namespace platform

@@ -107,6 +107,17 @@ bool replaceFile(const std::string& from, const std::string& to) {
     return false;
 }
 
+bool resolveLinks(const std::string& utf8Path, std::string& resolved) {
+    // A link (a reparse point) counts as not a plain file (pathKind) and is
+    // written directly, as before.
+    resolved = utf8Path;
+    return true;
+}
+
+bool copyFileMode(const std::string&, const std::string&) {
+    return true;
+}
+
 bool isAbsolutePath(const std::string& utf8Path) {
     const auto isSlash = [](char c) { return c == '\\' || c == '/'; };
     if (utf8Path.size() >= 3 && ((utf8Path[0] >= 'A' && utf8Path[0] <= 'Z') ||

@@ -14,6 +14,10 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include "temp_dir.h"
@@ -164,6 +168,58 @@ TEST(FilesTest, FileBesideTheTargetReplacesItInOneStep) {
     EXPECT_FALSE(platform::createFileBeside(platform::joinPath(dir.path(), "missing/scene.zvs"), none));
     EXPECT_TRUE(none.empty());
 }
+
+#ifndef _WIN32
+// A chain of links is followed to the file it ends at, a relative target from
+// its link's folder, a dangling link to the path it names; a loop fails.
+TEST(FilesTest, LinksResolveToTheFileTheyEndAt) {
+    TempDir dir;
+    const std::string folder = platform::joinPath(dir.path(), "scenes");
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    const std::string scene = platform::joinPath(folder, "scene.zvs");
+    putContent(scene, "old");
+    const std::string inner = platform::joinPath(folder, "inner.zvs");
+    const std::string outer = platform::joinPath(dir.path(), "outer.zvs");
+    const std::string dangling = platform::joinPath(dir.path(), "dangling.zvs");
+    const std::string loop = platform::joinPath(dir.path(), "loop.zvs");
+    ASSERT_EQ(symlink("scene.zvs", inner.c_str()), 0);
+    ASSERT_EQ(symlink(inner.c_str(), outer.c_str()), 0);
+    ASSERT_EQ(symlink("missing/new.zvs", dangling.c_str()), 0);
+    ASSERT_EQ(symlink("loop.zvs", loop.c_str()), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {scene, scene},
+        {outer, platform::joinPath(folder, "scene.zvs")},
+        {dangling, platform::joinPath(dir.path(), "missing/new.zvs")},
+        {platform::joinPath(dir.path(), "absent.zvs"), platform::joinPath(dir.path(), "absent.zvs")},
+    };
+    for (const auto& c : cases) {
+        std::string resolved;
+        EXPECT_TRUE(platform::resolveLinks(c.first, resolved)) << c.first;
+        EXPECT_EQ(resolved, c.second);
+    }
+    std::string resolved;
+    EXPECT_FALSE(platform::resolveLinks(loop, resolved));
+    EXPECT_EQ(errno, ELOOP);
+}
+
+TEST(FilesTest, CopyFileModeGivesThePermissionBits) {
+    TempDir dir;
+    const std::string from = platform::joinPath(dir.path(), "from");
+    const std::string to = platform::joinPath(dir.path(), "to");
+    putContent(from, "a");
+    putContent(to, "b");
+    for (mode_t mode : {0640u, 0444u, 0751u}) {
+        ASSERT_EQ(chmod(from.c_str(), mode), 0);
+        EXPECT_TRUE(platform::copyFileMode(from, to));
+        struct stat status;
+        ASSERT_EQ(stat(to.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
+    // Nothing to copy from a missing file; a missing `to` fails.
+    EXPECT_TRUE(platform::copyFileMode(platform::joinPath(dir.path(), "none"), to));
+    EXPECT_FALSE(platform::copyFileMode(from, platform::joinPath(dir.path(), "none")));
+}
+#endif
 
 TEST(FilesTest, FolderPrefixKeepsTheLastSeparator) {
     EXPECT_EQ(platform::folderPrefix("scene.zvs"), "");

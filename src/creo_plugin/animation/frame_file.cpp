@@ -2,6 +2,7 @@
 
 #include "core/creo_plugin.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cfloat>
 #include <climits>
@@ -304,17 +305,25 @@ void readFrameFile(std::FILE* stream, AnimationMap& table, int32_t& frameCount)
     if (in.skipTo("parts:")) {
         in.readInt(number);  // the number of parts is not used
         if (in.skipTo("frames:")) {
-            if (in.readInt(number)) {
-                frameCount = number;
-            }
+            int announced = 0;
+            const bool counted = in.readInt(announced);
+            int32_t held = 0;  // the "MaFrame" sections the file holds
             if (in.skipTo("MaFrame")) {
+                held = 1;
                 in.readInt(number);  // the first frame's number is not used
                 std::string token;
                 while (in.readToken(token)) {
                     if (token == "Part:") {
                         readPartRecord(in, table);
+                    } else if (token == "MaFrame") {
+                        ++held;
                     }
                 }
+            }
+            // The announced count is outside input: never more frames than
+            // the file holds, so a count far beyond them costs nothing.
+            if (counted) {
+                frameCount = std::min<int32_t>(announced, held);
             }
         }
     }

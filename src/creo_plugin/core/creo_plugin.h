@@ -62,6 +62,7 @@ public:
     AnimationMap animationMap;
     int32_t frameCount = 0;
     bool updating = false;
+    bool requestFailed = false;  // a callback of the running request met an error; cleared when a request starts
     ProSelection* selectedItems = nullptr;  // the host's array; never freed here
     int32_t selectedCount = 0;
     int32_t frameRate = 25;

@@ -1,6 +1,7 @@
 #include "geometry/model_geometry.h"
 
 #include "core/creo_plugin.h"
+#include "core/request_guard.h"
 #include "geometry/faceted_model.h"
 #include "host/host_entry_guard.h"
 #include "host/model_name.h"
@@ -188,16 +189,14 @@ private:
 
 ProError acceptSurface(ProSurface surface, ProAppData data)
 {
-    ProError answer = PRO_TK_CONTINUE;
-    guardHostEntry("the surface filter", [&] {
-        answer = surfaceAccepted(surface, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
+    return guardRequestFilter("the surface filter", [&] {
+        return surfaceAccepted(surface, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
     });
-    return answer;
 }
 
 ProError collectSurface(ProSurface surface, ProError, ProAppData data)
 {
-    guardHostEntry("the surface visit", [&] {
+    return guardRequestCallback("the surface visit", [&] {
         GeometryVisitData& collected = visitData(data);
         collected.surfaces.push_back(surface);
         int id = 0;
@@ -205,37 +204,38 @@ ProError collectSurface(ProSurface surface, ProError, ProAppData data)
             collected.surfaceIds.insert(id);
         }
     });
-    return PRO_TK_NO_ERROR;
 }
 
 ProError acceptQuilt(ProQuilt quilt, ProAppData data)
 {
-    ProError answer = PRO_TK_CONTINUE;
-    guardHostEntry("the quilt filter", [&] {
-        answer = quiltAccepted(quilt, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
+    return guardRequestFilter("the quilt filter", [&] {
+        return quiltAccepted(quilt, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
     });
-    return answer;
 }
 
 ProError visitQuiltSurfaces(ProQuilt quilt, ProError, ProAppData data)
 {
-    // A visit the host ends early keeps what it collected.
-    guardHostEntry("the quilt visit", [&] { (void)ProQuiltSurfaceVisit(quilt, collectSurface, acceptSurface, data); });
-    return PRO_TK_NO_ERROR;
+    // A visit the host ends early keeps what it collected; a failed request
+    // shows in its mark, read right after.
+    return guardRequestCallback("the quilt visit", [&] {
+        (void)ProQuiltSurfaceVisit(quilt, collectSurface, acceptSurface, data);
+        stopIfRequestFailed(currentPlugin());
+    });
 }
 
 ProError visitFacetSet(ProFacetSet facetSet, ProError, ProAppData data)
 {
-    // A visit the host ends early keeps what it collected.
-    guardHostEntry("the facet set visit",
-                   [&] { (void)ProFacetsetFacetVisit(facetSet, collectFacet, acceptEveryFacet, data); });
-    return PRO_TK_NO_ERROR;
+    // A visit the host ends early keeps what it collected; a failed request
+    // shows in its mark, read right after.
+    return guardRequestCallback("the facet set visit", [&] {
+        (void)ProFacetsetFacetVisit(facetSet, collectFacet, acceptEveryFacet, data);
+        stopIfRequestFailed(currentPlugin());
+    });
 }
 
 ProError collectFacet(ProFacet facet, ProError, ProAppData data)
 {
-    guardHostEntry("the facet visit", [&] { visitData(data).facets.push_back(facet); });
-    return PRO_TK_NO_ERROR;
+    return guardRequestCallback("the facet visit", [&] { visitData(data).facets.push_back(facet); });
 }
 
 void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vector<ProSurface> surfaces, ProMdl model,
@@ -262,11 +262,14 @@ void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& 
     ModelBuffersReset reset(plugin);
     GeometryVisitData data;
     data.model = model;
-    // A visit the host ends early keeps what it collected; the model is
-    // written with that.
+    // A visit the host ends early keeps what it collected; a failed request
+    // shows in its mark, read right after.
     (void)ProSolidSurfaceVisit(model, collectSurface, acceptSurface, &data);
+    stopIfRequestFailed(plugin);
     (void)ProSolidQuiltVisit(model, visitQuiltSurfaces, acceptQuilt, &data);
+    stopIfRequestFailed(plugin);
     (void)ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
+    stopIfRequestFailed(plugin);
     if (!data.surfaces.empty()) {
         exportSurfaceModel(plugin, data.surfaceIds, data.surfaces, model, fullPath, levelPath, name, placement, send);
     }

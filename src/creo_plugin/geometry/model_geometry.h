@@ -37,8 +37,9 @@ void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vecto
                         const PlacementMatrix& placement, bool send);
 
 // The visit callbacks; data is the GeometryVisitData. Filters answer 0 to
-// visit and PRO_TK_CONTINUE to skip (also when they fail inside); actions
-// always answer 0. None lets an exception reach the host.
+// visit and PRO_TK_CONTINUE to skip; actions answer 0. An error inside any of
+// them fails the request (core/request_guard.h): from then on each answers
+// PRO_TK_GENERAL_ERROR, so the visits stop. None lets an exception reach the host.
 ProError acceptSurface(ProSurface surface, ProAppData data);
 ProError collectSurface(ProSurface surface, ProError status, ProAppData data);
 ProError acceptQuilt(ProQuilt quilt, ProAppData data);

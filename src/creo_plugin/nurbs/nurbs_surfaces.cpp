@@ -1,6 +1,7 @@
 #include "nurbs/nurbs_surfaces.h"
 
 #include "core/creo_plugin.h"
+#include "core/request_guard.h"
 #include "materials/material_definition.h"
 #include "host/pro_toolkit.h"
 #include "nurbs/trim_loops.h"
@@ -131,6 +132,7 @@ void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, co
             // A visit the host ends early keeps the loops collected so far.
             (void)ProSurfaceContourVisit(surface, collectContourTrim, nullptr, &data);
         }
+        stopIfRequestFailed(plugin);
         tnx::tnxSceneapi_oo* client = plugin.sceneClient();
         tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
         if (!scene) {

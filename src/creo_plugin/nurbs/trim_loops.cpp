@@ -2,8 +2,8 @@
 
 #include "core/creo_plugin.h"
 #include "host/held.h"
+#include "core/request_guard.h"
 #include "host/host_array.h"
-#include "host/host_entry_guard.h"
 #include "host/pro_toolkit.h"
 #include "host/queried.h"
 #include "nurbs/trim_buffers.h"
@@ -267,8 +267,7 @@ ContourVisitData::~ContourVisitData()
 
 ProError collectContourEdge(ProEdge edge, ProError, ProAppData data)
 {
-    guardHostEntry("the contour edge visit", [&] {
-        currentPlugin();
+    return guardRequestCallback("the contour edge visit", [&] {
         ContourVisitData& visit = *static_cast<ContourVisitData*>(data);
         ProCurvedata* curve = edgeLoopCurve(edge, visit);
         if (curve) {
@@ -280,25 +279,24 @@ ProError collectContourEdge(ProEdge edge, ProError, ProAppData data)
             }
         }
     });
-    return PRO_TK_NO_ERROR;
 }
 
 ProError collectContourTrim(ProContour contour, ProError, ProAppData data)
 {
-    guardHostEntry("the contour visit", [&] {
+    return guardRequestCallback("the contour visit", [&] {
         CreoPlugin& plugin = currentPlugin();
         ContourVisitData& visit = *static_cast<ContourVisitData*>(data);
         releaseCurves(visit.curves);
         const int traversal = queried(0, [&](int* out) { return ProContourTraversalGet(contour, out); });
         // A visit the host ends early chains the edges collected so far.
         (void)ProContourEdgeVisit(visit.surface, contour, collectContourEdge, nullptr, data);
+        stopIfRequestFailed(plugin);
         CurveList loop = chainContourEdges(visit.curves);
         HeldCurves release(loop);
         if (orientTrimLoop(loop, traversal)) {
             appendTrimLoop(plugin.trimBuffers, loop, traversal);
         }
     });
-    return PRO_TK_NO_ERROR;
 }
 
 CurveList chainContourEdges(CurveList& curves)

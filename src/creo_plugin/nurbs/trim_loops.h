@@ -43,12 +43,14 @@ struct ContourVisitData {
 
 // Action of ProSurfaceContourVisit (data: the ContourVisitData): one loop per
 // contour into the plug-in's trimBuffers. A loop without any point is left
-// out whole. Always answers 0; nothing escapes to the host.
+// out whole. Answers 0; an error fails the request and the answer is then
+// PRO_TK_GENERAL_ERROR (core/request_guard.h). Nothing escapes to the host.
 ProError collectContourTrim(ProContour contour, ProError status, ProAppData data);
 
 // Action of ProContourEdgeVisit: the edge's uv curve on this surface's side
 // (reversed when its direction flag is 1) appended to the data's curves; an
-// edge without a readable B-spline curve there adds nothing. Always answers 0.
+// edge without a readable B-spline curve there adds nothing. Answers as
+// collectContourTrim does.
 ProError collectContourEdge(ProEdge edge, ProError status, ProAppData data);
 
 // The collected curves as one loop, chain after chain, each chain followed by

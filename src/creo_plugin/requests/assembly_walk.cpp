@@ -1,7 +1,7 @@
 #include "requests/assembly_walk.h"
 
 #include "core/creo_plugin.h"
-#include "host/host_entry_guard.h"
+#include "core/request_guard.h"
 #include "geometry/model_geometry.h"
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
@@ -158,23 +158,20 @@ bool includeDecision(const VisitContext& context, const ComponentPath& fullPath)
 }
 
 // A sub-assembly component: its group (components, animation, transform),
-// then its own model's geometry beside the group. The group is
-// closed whatever happens inside it, so the scene keeps its nesting.
+// then its own model's geometry beside the group. An error inside fails the
+// request, so nothing more is written, not even the group's end.
 void writeSubassembly(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const VisitContext& context,
                       const ComponentVisit& visit)
 {
     client.beginGroup(visit.name);
-    try {
-        client.sceneInterface()->setFlags(GroupFlags::kSubAssembly);
-        VisitContext child = subassemblyContext(context, visit);
-        // A visit the host ends early keeps the components written so far.
-        (void)ProSolidFeatVisit(visit.model, visitComponent, acceptComponent, &child);
-        plugin.writeAnimation(visit.fullPath, visit.levelPath, visit.name.c_str());
-        client.sceneInterface()->transform(&visit.placement.m[0][0]);
-    } catch (...) {
-        client.endGroup();
-        throw;
-    }
+    client.sceneInterface()->setFlags(GroupFlags::kSubAssembly);
+    VisitContext child = subassemblyContext(context, visit);
+    // A visit the host ends early keeps the components written so far; a
+    // failed request shows in its mark.
+    (void)ProSolidFeatVisit(visit.model, visitComponent, acceptComponent, &child);
+    stopIfRequestFailed(plugin);
+    plugin.writeAnimation(visit.fullPath, visit.levelPath, visit.name.c_str());
+    client.sceneInterface()->transform(&visit.placement.m[0][0]);
     client.endGroup();
     exportModelGeometry(plugin, visit.model, visit.fullPath, visit.levelPath, visit.name, visit.placement, visit.send);
 }
@@ -231,6 +228,11 @@ bool examineComponent(CreoPlugin& plugin, const ProFeature& feature, VisitContex
     visit.changed = changeTest(context.verstampCache, visit.fullPath, visit.model);
     visit.selected = selectedState(plugin, context, visit.fullPath);
     visit.include = includeDecision(context, visit.fullPath);
+    if (!visit.include && context.verstampCache) {
+        // Nothing of an excluded component is sent: its entry holds no stamp,
+        // so it counts as changed until a request sends it.
+        (*context.verstampCache)[visit.fullPath] = VerstampHandle();
+    }
     visit.send = visit.include && (!plugin.isUpdating() || visit.changed || visit.selected);
     return true;
 }
@@ -254,22 +256,17 @@ VisitContext subassemblyContext(const VisitContext& parent, const ComponentVisit
 
 ProError acceptComponent(ProFeature* feature, ProAppData data)
 {
-    ProError answer = PRO_TK_CONTINUE;
-    guardHostEntry("The component filter", [&] {
-        if (feature && data) {
-            answer = componentAccepted(*feature, *static_cast<VisitContext*>(data)) ? PRO_TK_NO_ERROR
-                                                                                     : PRO_TK_CONTINUE;
-        }
+    return guardRequestFilter("The component filter", [&] {
+        return feature && data && componentAccepted(*feature, *static_cast<VisitContext*>(data)) ? PRO_TK_NO_ERROR
+                                                                                                 : PRO_TK_CONTINUE;
     });
-    return answer;
 }
 
 ProError visitComponent(ProFeature* feature, ProError, ProAppData data)
 {
-    guardHostEntry("The component visit", [&] {
+    return guardRequestCallback("The component visit", [&] {
         if (feature && data) {
             walkComponent(*feature, *static_cast<VisitContext*>(data));
         }
     });
-    return PRO_TK_NO_ERROR;
 }

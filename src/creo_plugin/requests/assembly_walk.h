@@ -29,12 +29,13 @@ struct VisitContext {
 
 // Filter of the feature visit: 0 to visit the component feature, PRO_TK_CONTINUE
 // to skip it. data is the level's VisitContext. Nothing it meets is thrown
-// to the host; a filter that cannot finish skips the feature.
+// to the host; an error fails the request (core/request_guard.h) and the
+// answer is then PRO_TK_GENERAL_ERROR, which the action turns into the stop.
 ProError acceptComponent(ProFeature* feature, ProAppData data);
 
-// Action of the feature visit for an accepted component; always 0 so the visit
-// goes on. data is the level's VisitContext. Nothing it meets is thrown to
-// the host.
+// Action of the feature visit for an accepted component: 0 so the visit goes
+// on, PRO_TK_GENERAL_ERROR to stop it once the request has failed. data is
+// the level's VisitContext. Nothing it meets is thrown to the host.
 ProError visitComponent(ProFeature* feature, ProError status, ProAppData data);
 
 // What the walk works out for one accepted component; not stored.
@@ -53,7 +54,8 @@ struct ComponentVisit {
 
 // The steps of the visit before anything is written: model and name, both
 // paths, F and P, the change test (which sets the component's stamp cache
-// entry), the selected state, the include decision and the send flag. False,
+// entry; to no stamp for a component the include decision leaves out), the
+// selected state, the include decision and the send flag. False,
 // with nothing stored, when the component's model cannot be obtained or its
 // path would need more ids than a component path holds.
 bool examineComponent(CreoPlugin& plugin, const ProFeature& feature, VisitContext& context, ComponentVisit& visit);

@@ -3,6 +3,7 @@
 #include "requests/assembly_walk.h"
 #include "requests/cameras.h"
 #include "core/creo_plugin.h"
+#include "core/request_guard.h"
 #include "geometry/model_geometry.h"
 #include "host/pro_toolkit.h"
 
@@ -26,8 +27,10 @@ void exportModel(CreoPlugin& plugin, ProMdl model, int mode, VisitContext& top, 
     top.path = topPath;
 
     if (mode == PRO_MODE_ASSEMBLY) {
-        // A visit the host ends early keeps the components written so far.
+        // A visit the host ends early keeps what it collected; a failed request
+        // shows in its mark, read right after.
         (void)ProSolidFeatVisit(model, visitComponent, acceptComponent, &top);
+        stopIfRequestFailed(plugin);
     }
     if (mode == PRO_MODE_PART || mode == PRO_MODE_SHEET_PART || mode == PRO_MODE_ASSEMBLY) {
         exportModelGeometry(plugin, model, top.path, top.path, name, PlacementMatrix::identity(), true);

@@ -4,6 +4,7 @@
 #include "requests/assembly_walk.h"
 #include "core/creo_plugin.h"
 #include "core/path_tables.h"
+#include "core/request_guard.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "requests/simplified_reps.h"
@@ -48,17 +49,17 @@ struct RequestModel {
     VisitContext top;
 };
 
-// Marks the plug-in as updating for the life of the object, whichever way
-// the request ends.
-class UpdatingMark {
+// Sets one of the plug-in's request flags (updating, requestFailed) for the
+// life of the object and clears it afterwards, whichever way the request ends.
+class RequestFlag {
 public:
-    explicit UpdatingMark(CreoPlugin& plugin) : plugin_(plugin) { plugin_.updating = true; }
-    ~UpdatingMark() { plugin_.updating = false; }
-    UpdatingMark(const UpdatingMark&) = delete;
-    UpdatingMark& operator=(const UpdatingMark&) = delete;
+    RequestFlag(bool& flag, bool during) : flag_(flag) { flag_ = during; }
+    ~RequestFlag() { flag_ = false; }
+    RequestFlag(const RequestFlag&) = delete;
+    RequestFlag& operator=(const RequestFlag&) = delete;
 
 private:
-    CreoPlugin& plugin_;
+    bool& flag_;
 };
 
 // The request's scene client, known to the export layers as requestClient
@@ -128,7 +129,8 @@ bool selectionHoldsTopModel(const CreoPlugin& plugin)
 
 // The current model, its name, Creo's mode, the unit factor, Update's
 // selection and the simplified representation. False ends the request: no
-// model is current, or the user cancelled the choice of representation.
+// model is current, the user cancelled the choice of representation, or a
+// representation visit failed the request (plugin.requestFailed).
 bool readCurrentModel(CreoPlugin& plugin, RequestKind kind, RequestModel& request)
 {
     if (ProMdlCurrentGet(&request.model) != PRO_TK_NO_ERROR) {
@@ -186,6 +188,7 @@ void writeScene(CreoPlugin& plugin, RequestKind kind, tnx::tnxSceneapi_oo& clien
         client.sceneInterface()->setFlags(GroupFlags::kSubAssembly);
     }
     exportModel(plugin, request.model, request.mode, request.top, request.name);
+    stopIfRequestFailed(plugin);
     client.endGroup();
 }
 
@@ -220,12 +223,17 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
     if (!passesMechanismPrompt(plugin)) {
         return;
     }
-    std::optional<UpdatingMark> mark;
+    std::optional<RequestFlag> mark;
     if (kind == RequestKind::Update) {
-        mark.emplace(plugin);
+        mark.emplace(plugin.updating, true);
     }
+    RequestFlag failure(plugin.requestFailed, false);  // a request starts with no failure
     RequestModel request;
     if (!readCurrentModel(plugin, kind, request)) {
+        if (plugin.requestFailed) {
+            plugin.verstampCache.clear();
+            reportLiveFailure();
+        }
         return;
     }
     if (kind == RequestKind::Render) {
@@ -242,6 +250,7 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
     }
     source.setVersionRange(kMinZelvaneVersion, kMaxZelvaneVersion);
 
+    bool failed = false;
     {
         // Inside the source's life, so the client goes first and the source
         // (which disconnects and unloads the live library) after it.
@@ -256,12 +265,27 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
             }
             return;
         }
-        writeScene(plugin, kind, *client, request, found);
+        try {
+            writeScene(plugin, kind, *client, request, found);
+        } catch (const RequestFailed&) {
+            failed = true;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "Zelvane plug-in: the scene was not sent: %s\n", error.what());
+            failed = true;
+        } catch (...) {
+            std::fprintf(stderr, "Zelvane plug-in: the scene was not sent: unknown error\n");
+            failed = true;
+        }
     }
-    // Whether the scene arrived whole is known only once it is closed. A
-    // transfer that started and broke off is told by Update too: the user
-    // asked for it and it did not happen.
-    source.closeScene();
+    // A scene that failed part-way must never arrive as if whole: the link is
+    // dropped without its end. Otherwise whether the scene arrived whole is
+    // known only once it is closed. A transfer that started and broke off is
+    // told by Update too: the user asked for it and it did not happen.
+    if (failed) {
+        source.abortScene();
+    } else {
+        source.closeScene();
+    }
     if (source.linkBroken()) {
         // The stamps taken during the walk describe a scene Zelvane never
         // received whole: start afresh, so the next Update sends everything.
@@ -280,9 +304,10 @@ bool exportToFile(CreoPlugin& plugin)
     if (plugin.pluginSettings.exportPath.empty()) {
         return true;
     }
+    RequestFlag failure(plugin.requestFailed, false);  // a request starts with no failure
     RequestModel request;
     if (!readCurrentModel(plugin, RequestKind::Export, request)) {
-        return true;
+        return !plugin.requestFailed;  // a failed representation visit: nothing was opened
     }
     plugin.verstampCache.clear();
 
@@ -293,11 +318,18 @@ bool exportToFile(CreoPlugin& plugin)
     }
     // The scene goes into a new file beside the chosen one, which replaces
     // it only once the scene is whole, so a failed export never costs the
-    // earlier file. Standard output and what is not a plain file (a device)
-    // are written directly.
+    // earlier file. A symbolic link is followed to the file it ends at, which
+    // is the one replaced, so the link stays. Standard output and what is not
+    // a plain file (a device) are written directly.
+    std::string target = fileName;
+    if (fileName != "-" && !platform::resolveLinks(fileName, target)) {
+        std::perror("resolving link");
+        reportExportFailure(fileName, "the symbolic link could not be followed");
+        return false;
+    }
     std::string temporary;
-    const bool viaTemporary = fileName != "-" && platform::pathKind(fileName) != platform::PathKind::Other;
-    if (viaTemporary && !platform::createFileBeside(fileName, temporary)) {
+    const bool viaTemporary = fileName != "-" && platform::pathKind(target) != platform::PathKind::Other;
+    if (viaTemporary && !platform::createFileBeside(target, temporary)) {
         std::perror("opening file");
         reportExportFailure(fileName, ("could not open file: \"" + fileName + "\"").c_str());
         return false;
@@ -339,7 +371,9 @@ bool exportToFile(CreoPlugin& plugin)
         reportExportFailure(fileName, "unknown error");
     }
     source.reset();
-    if (written && viaTemporary && !platform::replaceFile(temporary, fileName)) {
+    // The new file takes the mode of the scene it replaces.
+    if (written && viaTemporary &&
+        (!platform::copyFileMode(target, temporary) || !platform::replaceFile(temporary, target))) {
         std::perror("replacing file");
         reportExportFailure(fileName, "could not replace the file");
         written = false;

@@ -12,23 +12,30 @@ struct VisitContext;
 
 // Writes the current model into the scene file at exportPath: into a new file
 // in the same folder that replaces the file at exportPath once it is closed
-// without error (standard output "-" and devices are written directly).
+// without error, with the replaced file's mode (a symbolic link is followed
+// to the file it ends at, which is replaced; standard output "-" and devices
+// are written directly).
 // Returns false only when the scene file could not be written (not opened, a
 // write, the close or the replacement failed, the path too long, or an error
-// while writing); the new file is then removed and an earlier file at
-// exportPath is left as it was. A request that ends early by design (prompt declined, no
+// while writing, a host callback's included, which stops the writing at
+// once); the new file is then removed and an earlier file at exportPath is
+// left as it was. An error in a representation visit returns false before
+// anything is opened. A request that ends early by design (prompt declined, no
 // path, no current model, cancelled choice) writes nothing and returns true.
 bool exportToFile(CreoPlugin& plugin);
 
 // Sends the current model to a Zelvane with an empty scene, starting one when
 // none qualifies. Prints "Failed" on standard output when no live link could
-// be established, or the link broke off before the scene arrived whole.
+// be established, the link broke off before the scene arrived whole, or an
+// error while writing (a host callback's included) failed the request: the
+// link is then dropped without the scene's end, so Zelvane keeps nothing of it.
+// A failure after the link was made empties the version-stamp cache.
 void renderViaLiveLink(CreoPlugin& plugin);
 
 // Refreshes the model in the Zelvane that shows it (else any accepted one);
 // `updating` is set for the whole request and cleared however it ends. Says
-// nothing when no live link could be established; prints "Failed" on
-// standard output when the link broke off before the scene arrived whole.
+// nothing when no live link could be established; otherwise fails as
+// renderViaLiveLink does.
 void updateViaLiveLink(CreoPlugin& plugin);
 
 // Inside the model's group: the cameras, in an assembly (mode 5) the walk over

@@ -1,5 +1,6 @@
 #include "requests/simplified_reps.h"
 
+#include "core/request_guard.h"
 #include "requests/assembly_walk.h"
 #include "host/host_entry_guard.h"
 #include "host/held.h"
@@ -25,8 +26,12 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
 {
     ProSimprep choice = {};
     SimprepCount count = {&choice, 0};
-    // A visit the host ends early counts what it visited; none includes everything.
+    // A visit the host ends early keeps what it collected; a failed request
+    // shows in its mark, read right after.
     (void)ProSolidSimprepVisit(model, countSimpreps, nullptr, &count);
+    if (currentPlugin().requestFailed) {
+        return false;
+    }
     if (count.counter <= 0) {
         includeEverything(top);
         return true;
@@ -55,8 +60,12 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
                                      [&](int* out) { return ProSimprepdataDefltGet(data.get(), out); });
     SimprepItemsData items = {top.simprepItems, model};
     if (items.table) {
-        // A visit the host ends early keeps the items read so far.
+        // A visit the host ends early keeps what it collected; a failed request
+        // shows in its mark, read right after.
         (void)ProSimprepdataitemsVisit(data.get(), recordSimprepItem, nullptr, &items);
+        if (currentPlugin().requestFailed) {
+            return false;
+        }
     }
     // Given back here rather than by the holder, so that a host raising in
     // the release ends the request as any other host call would.
@@ -67,7 +76,7 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
 
 ProError countSimpreps(ProSimprep* simprep, ProError, ProAppData data)
 {
-    guardHostEntry("The representation count", [&] {
+    return guardRequestCallback("The representation count", [&] {
         auto* count = static_cast<SimprepCount*>(data);
         if (!count || !simprep) {
             return;
@@ -77,12 +86,11 @@ ProError countSimpreps(ProSimprep* simprep, ProError, ProAppData data)
         }
         count->counter += 1;
     });
-    return PRO_TK_NO_ERROR;
 }
 
 ProError recordSimprepItem(ProSimprepitem* item, ProError, ProAppData data)
 {
-    guardHostEntry("The representation item", [&] {
+    return guardRequestCallback("The representation item", [&] {
         auto* items = static_cast<SimprepItemsData*>(data);
         if (!items || !items->table || !item) {
             return;
@@ -97,5 +105,4 @@ ProError recordSimprepItem(ProSimprepitem* item, ProError, ProAppData data)
         }
         (*items->table)[path] = item->action;  // the later item wins
     });
-    return PRO_TK_NO_ERROR;
 }

@@ -9,7 +9,8 @@ struct VisitContext;
 
 // Settles the representation of the top assembly and fills the top context's
 // defaults and its item table (simprepItems must point to the request's empty
-// table). False only when the user cancelled the choice.
+// table). False when the user cancelled the choice, or when a representation
+// visit met an error, which fails the request (CreoPlugin::requestFailed).
 bool chooseSimplifiedRep(ProMdl model, VisitContext& top);
 
 // What countSimpreps is given: where the first representation is copied, and
@@ -27,11 +28,11 @@ struct SimprepItemsData {
 };
 
 // Action of ProSolidSimprepVisit: copies the first representation into the
-// choice and counts every one. Returns 0 (go on); throws nothing to the host.
+// choice and counts every one. Returns 0 (go on), or PRO_TK_GENERAL_ERROR once
+// an error failed the request; throws nothing to the host.
 ProError countSimpreps(ProSimprep* simprep, ProError status, ProAppData data);
 
 // Action of ProSimprepdataitemsVisit: stores the item's action record in the
 // table under the item's component path (a later item replaces an earlier
-// one); an item without a usable path is left out. Returns 0 (go on); throws
-// nothing to the host.
+// one); an item without a usable path is left out. Returns as countSimpreps.
 ProError recordSimprepItem(ProSimprepitem* item, ProError status, ProAppData data);

@@ -157,6 +157,15 @@ void RepeatLinkFactory::closeScene() {
     liveScene = nullptr;
 }
 
+void RepeatLinkFactory::abortScene() {
+    if (liveScene == nullptr)
+        return;
+    broken = true;
+    errorText = "The scene was abandoned: the connection to Zelvane was dropped.";
+    unloadLiveLibrary();
+    liveScene = nullptr;
+}
+
 bool RepeatLinkFactory::connectToRenderer() {
     liveScene = getLiveSceneApi(minVersion, maxVersion);
     if (liveScene == nullptr) {

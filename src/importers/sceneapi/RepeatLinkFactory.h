@@ -62,6 +62,10 @@ public:
     // Disconnects and unloads the live library when connected, keeping what
     // the disconnection said (linkBroken).
     void closeScene() override;
+    // For a scene that must not arrive: when connected, unloads the live
+    // library without disconnectLive, so the connection drops without the
+    // scene's end and Zelvane discards what came; linkBroken is then true.
+    void abortScene();
 
 protected:
     typedef void (*SleepFunction)(int ms);

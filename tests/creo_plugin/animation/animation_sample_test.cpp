@@ -66,28 +66,36 @@ Matrix frameOf(const scenereader::Node& record, size_t i)
     return m;
 }
 
-}  // namespace
-
-TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
+// The sample host, its mechanism prompt turned on in the settings dialog and
+// `frameFile` chosen in the animation dialog that Export shows first.
+std::unique_ptr<sim::CreoHost> startAnimatedSample(const std::string& frameFile)
 {
-    WorkFolder folder;
     auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
     host->loadModel(kSamples + "gearbox.xml");
     std::string error;
-    ASSERT_TRUE(host->script().load(kSamples + "gearbox_export.txt", error)) << error;
-    ASSERT_TRUE(host->script().parse("dialog Zelvane_Settings\n"
+    EXPECT_TRUE(host->script().load(kSamples + "gearbox_export.txt", error)) << error;
+    EXPECT_TRUE(host->script().parse("dialog Zelvane_Settings\n"
                                      "  check ZelVane_Mechanism_Prompt_Check on\n"
                                      "  press Zelvane_OK\n"
                                      "end\n"
-                                     "file_open " + kSamples + "gearbox.fra\n"
+                                     "file_open " + frameFile + "\n"
                                      "dialog Zelvane_Animation\n"
                                      "  press Zelvane_Animation_Browse\n"
                                      "  press Zelvane_Animation_Export\n"
                                      "end\n",
                                      error))
         << error;
-    ASSERT_EQ(host->initialize(), 0);
-    ASSERT_EQ(host->runCommand("ZV8_Plugin_Settings"), 0);
+    EXPECT_EQ(host->initialize(), 0);
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Settings"), 0);
+    return host;
+}
+
+}  // namespace
+
+TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
+{
+    WorkFolder folder;
+    auto host = startAnimatedSample(kSamples + "gearbox.fra");
     const std::string path = folder / "gearbox.zvs";
     EXPECT_EQ(runExport(*host, path), kFinishedText);
     // The animation dialog comes before anything of the request.
@@ -205,6 +213,39 @@ TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
 
     host->terminate();
     EXPECT_TRUE(host->script().unused().empty());
+    EXPECT_TRUE(host->errors().empty());
+    EXPECT_EQ(host->liveAllocations(), 0u);
+}
+
+// A frame file that announces far more frames than it holds: the frames held
+// give the timestamps and the duration, so the export costs what two frames
+// cost and its records read back.
+TEST(AnimationSample, AnAnnouncedCountBeyondTheFramesHeldTakesTheFramesHeld)
+{
+    WorkFolder folder;
+    std::ifstream sample(kSamples + "gearbox.fra");
+    std::ostringstream twoFrames;
+    std::string line;
+    int sections = 0;
+    while (std::getline(sample, line) && !(line.rfind("MaFrame", 0) == 0 && ++sections > 2)) {
+        twoFrames << (line.rfind("frames:", 0) == 0 ? "frames: 2147483647" : line) << "\n";
+    }
+    const std::string frameFile = folder / "announced.fra";
+    writeFile(frameFile, twoFrames.str());
+    auto host = startAnimatedSample(frameFile);
+    const std::string path = folder / "gearbox.zvs";
+    EXPECT_EQ(runExport(*host, path), kFinishedText);
+
+    const scenereader::Scene scene = scenereader::parseFile(path);
+    const std::vector<const scenereader::Node*> records = scene.root().findAll("animation");
+    ASSERT_EQ(records.size(), 4u);
+    for (const scenereader::Node* record : records) {
+        SCOPED_TRACE(record->name);
+        EXPECT_EQ(record->param("duration").asFloat(), 2.0f / 25.0f);
+        EXPECT_EQ(record->param("timestamps").ints(), (std::vector<int32_t>{0, 40}));
+        EXPECT_EQ(record->param("matrices").elementCount(), 2u);
+    }
+    host->terminate();
     EXPECT_TRUE(host->errors().empty());
     EXPECT_EQ(host->liveAllocations(), 0u);
 }

@@ -177,32 +177,42 @@ TEST(ModelGeometry, AFailedFilterQueryKeepsTheItem)
 
 // Every visit callback runs behind the guard: a host function that raises
 // inside it stops that callback only; nothing reaches the host.
-TEST(ModelGeometry, NoExceptionFromAVisitCallbackReachesTheHost)
+// An exception inside any visit callback fails the request: it is told, no
+// visit goes on past its next action, no later visit starts and nothing is
+// tessellated; nothing reaches the host and nothing it handed out is left.
+TEST(ModelGeometry, AnExceptionInAVisitCallbackFailsTheRequest)
 {
     struct Case {
-        const char* raising;   // the host function that raises inside callbacks
-        std::vector<int> tessellated;
-        std::size_t groups;    // model groups written
+        const char* raising;     // the host function that raises inside callbacks
+        const char* lastVisit;   // the last visit the export starts
+        int actions;             // calls of that visit's callbacks' host function
     };
     const Case cases[] = {
-        {"ProSurfaceToGeomitem", {}, 1},          // surface filters: every surface skipped; the facets remain
-        {"ProQuiltToGeomitem", {1}, 2},           // the quilt filter: the quilt skipped
-        {"ProSurfaceIdGet", {1, 2}, 2},           // the surface action: collected, its id lost
-        {"ProQuiltSurfaceVisit", {1}, 2},         // the quilt action
-        {"ProFacetsetFacetVisit", {1, 2}, 1},     // the facet-set action
+        {"ProSurfaceToGeomitem", "ProSolidSurfaceVisit", 1},    // the surface filter
+        {"ProQuiltToGeomitem", "ProSolidQuiltVisit", 1},        // the quilt filter
+        {"ProSurfaceIdGet", "ProSolidSurfaceVisit", 1},         // the surface action
+        {"ProQuiltSurfaceVisit", "ProSolidQuiltVisit", 1},      // the quilt action
+        {"ProFacetsetFacetVisit", "ProSolidFacetsetVisit", 1},  // the facet-set action
     };
+    const char* const visits[] = {"ProSolidSurfaceVisit", "ProSolidQuiltVisit", "ProSolidFacetsetVisit"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raising);
-        GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + "<quilt id=\"1\" feature=\"1\">" +
-                                   planeXml(2, 0, 0, 1, 1, 1) + "</quilt>" +
-                                   facetSetXml(1, {"0 0 0 1 0 0 0 1 0"})));
+        GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + planeXml(3, 0, 0, 1, 1) + "<quilt id=\"1\" feature=\"1\">" +
+                                   planeXml(2, 0, 0, 1, 1, 1) + planeXml(4, 0, 0, 1, 1, 1) + "</quilt>" +
+                                   facetSetXml(1, {"0 0 0 1 0 0 0 1 0"}) + facetSetXml(2, {"0 0 0 1 0 0 0 1 0"})));
         run.host.state.throwingInCallbacks.insert(c.raising);
         testing::internal::CaptureStderr();
-        const scenereader::Scene scene = run.run();
+        EXPECT_TRUE(run.runFailing());
         const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_NE(printed.find("raised inside a callback"), std::string::npos);
-        EXPECT_EQ(run.tessellatedSurfaces(), c.tessellated);
-        EXPECT_EQ(exported(scene).children.size(), c.groups);
+        EXPECT_NE(printed.find("stopped the request"), std::string::npos);
+        EXPECT_EQ(run.tessellatedSurfaces(), std::vector<int>{});
+        EXPECT_EQ(run.callCount(c.raising), c.actions);  // the visit stopped at the first one
+        bool started = true;
+        for (const char* visit : visits) {
+            EXPECT_EQ(run.callCount(visit), started ? 1 : 0) << visit;
+            started = started && std::string(visit) != c.lastVisit;
+        }
         run.expectClean();
     }
 }

@@ -280,17 +280,25 @@ using namespace nurbstest;
 
 // The contour and edge visit actions run behind the guard: a host function
 // raising inside them stops that action only, and every record still goes back.
-TEST(NurbsSurfaces, NoExceptionFromTheContourOrEdgeVisitReachesTheHost)
+// An exception inside the contour or edge visit fails the request: the
+// contour visit stops at its next action and no NURBS object is begun after
+// it; nothing reaches the host and every curve goes back.
+TEST(NurbsSurfaces, AnExceptionInTheContourOrEdgeVisitFailsTheRequest)
 {
-    for (const char* raising : {"ProContourTraversalGet", "ProContourEdgeVisit", "ProEdgeIdGet", "ProIntfDataEdgeGet",
-                                "ProEdgedataGet", "ProCurvedataTypeGet", "ProBsplinedataGet", "ProArrayAlloc"}) {
+    // The host function that raises, and the contour visits begun: the one
+    // it raised in is the last (the first surface's edges need no new array).
+    const std::pair<const char*, int> cases[] = {
+        {"ProContourTraversalGet", 1}, {"ProContourEdgeVisit", 1}, {"ProEdgeIdGet", 1},
+        {"ProIntfDataEdgeGet", 1},     {"ProEdgedataGet", 1},      {"ProCurvedataTypeGet", 1},
+        {"ProBsplinedataGet", 1},      {"ProArrayAlloc", 2}};
+    for (const auto& [raising, contourVisits] : cases) {
         SCOPED_TRACE(raising);
         GeometryExport run(partXml(kSquares));
         run.host.state.throwingInCallbacks.insert(raising);
         testing::internal::CaptureStderr();
-        const scenereader::Scene scene = run.run();
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(nurbsObjects(scene).size(), 3u);  // each still with its patch; trims as far as they got
+        EXPECT_TRUE(run.runFailing());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("stopped the request"), std::string::npos);
+        EXPECT_EQ(run.callCount("ProSurfaceContourVisit"), contourVisits);
         run.expectClean();
     }
 }

@@ -64,7 +64,8 @@ TEST(AssemblyExport, ExcludedSubassemblyKeepsItsGroupAndTransform)
     expectMatrix(transformOf(modelGroup(scene, "crank")), turnZ(0, 50, 0));
     // One representation: nobody was asked.
     for (const std::string& line : host->transcript()) EXPECT_EQ(line.find("simplified representation"), std::string::npos);
-    expectOnlyStamps(*host, allEngineComponents().size());
+    // The excluded crank's entry holds no stamp: it counts as changed until sent.
+    expectOnlyStamps(*host, allEngineComponents().size() - 1);
 }
 
 TEST(AssemblyExport, CancellingTheChoiceOfRepresentationWritesNothing)
@@ -121,24 +122,28 @@ TEST(AssemblyExport, ComponentsBelowTheTwentyFifthLevelAreLeftOut)
     expectOnlyStamps(*host, 25);
 }
 
-TEST(AssemblyExport, AnExceptionInsideTheWalkEndsTheRequestCleanly)
+// An exception inside any callback of the walk fails the Export: nothing
+// more is written, the new file goes, the earlier scene at the path stays byte
+// for byte and the dialog says the export failed.
+TEST(AssemblyExport, AnExceptionInsideTheWalkFailsTheExportAndKeepsTheEarlierScene)
 {
     struct Case {
         const char* raising;         // host function that raises inside a callback
-        const char* groups;          // the group tree written
         std::size_t stamps;          // stamps kept
     };
     const Case cases[] = {
-        // The component visit stops before its stamp: nothing of it is kept.
-        {"ProMdlNameGet", "", 0},
-        // The filter raises while it holds the layers of the block.
-        {"ProLayerDisplaystatusGet", "crank[8000]{arm[8000]}", 7},
-        // The crank's own visit raises inside its group: the group is closed,
-        // and the walk goes on with the next component.
-        {"ProSolidFeatVisit", "crank[8000]", 5},
-        // The representation's items and the components' paths.
-        {"ProAsmcomppathInit", "", 0},
+        // The component visit raises before its stamp.
+        {"ProMdlNameGet", 0},
+        // The filter raises while it holds the layers of the block, before
+        // any component is visited.
+        {"ProLayerDisplaystatusGet", 0},
+        // The crank's own visit raises inside its group: the stamps of the
+        // components visited up to it stay.
+        {"ProSolidFeatVisit", 2},
+        // The representation's items visit raises before anything is opened.
+        {"ProAsmcomppathInit", 0},
     };
+    const std::string earlier = "an earlier scene, kept byte for byte\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raising);
         WorkFolder folder;
@@ -150,8 +155,13 @@ TEST(AssemblyExport, AnExceptionInsideTheWalkEndsTheRequestCleanly)
         auto host = startHost(xml);
         host->throwInsideCallbacks(c.raising);
         const std::string path = folder / "engine.zvs";
-        EXPECT_EQ(runExport(*host, path), kFinishedText);
-        EXPECT_EQ(groupTree(modelGroup(scenereader::parseFile(path), "engine")), c.groups);
+        writeFile(path, earlier);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runExport(*host, path), kFailedText);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("stopped the request"), std::string::npos);
+        EXPECT_EQ(readFile(path), earlier);
+        // No new file is left beside it.
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"engine.zvs", "zelvane8_plugin_settings.xml"}));
         expectOnlyStamps(*host, c.stamps);
     }
 }

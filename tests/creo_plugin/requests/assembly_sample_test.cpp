@@ -5,6 +5,9 @@
 #include "request_test_support.h"
 #include "standin_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using namespace assemblytest;
@@ -85,23 +88,99 @@ TEST_F(AssemblySampleLiveTest, RenderThenUpdateAfterAChangedPartSendTheSameTree)
     EXPECT_TRUE(host->errors().empty());
 }
 
-TEST_F(AssemblySampleLiveTest, AnUpdateWhoseStampComparisonRaisesKeepsTheCachedStampsAndLosesNone)
+// Render with a representation that leaves out a part (the housing), a
+// sub-assembly (the shaft assembly: its own key and, by the default, its
+// parts) and a part inside another sub-assembly (the first bolt of a bolt
+// pair), then an automatic Update with the representation that includes
+// everything: it sends exactly those components' geometry and the top
+// model's. Nothing has changed for a second Update, which sends none of them.
+TEST_F(AssemblySampleLiveTest, AnUpdateAfterARepresentationSwitchSendsWhatTheRenderLeftOut)
+{
+    WorkFolder folder;
+    std::ifstream sample(kSamples + "gearbox.xml");
+    std::string xml((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    const auto insertBefore = [&xml](const std::string& anchor, const std::string& text) {
+        const std::size_t at = xml.find(anchor);
+        ASSERT_NE(at, std::string::npos) << anchor;
+        xml.insert(at, text);
+    };
+    insertBefore("    <simprep id=\"1\" name=\"FULL\"",
+                 "    <component id=\"18\" model=\"bolt_pair\" placement=\"1 0 0 0  0 1 0 0  0 0 1 0  0 40 0 1\"/>\n"
+                 "    <simprep id=\"3\" name=\"SOME\" default=\"exclude\">\n"
+                 "      <item path=\"13\" action=\"include\"/><item path=\"14\" action=\"include\"/>\n"
+                 "      <item path=\"18\" action=\"include\"/><item path=\"18 31\" action=\"exclude\"/>\n"
+                 "    </simprep>\n");
+    insertBefore("</creo_session>",
+                 "<model name=\"bolt_pair\" type=\"assembly\" length_unit=\"mm\" verstamp=\"1\">\n"
+                 "  <component id=\"31\" model=\"bolt\" placement=\"1 0 0 0  0 1 0 0  0 0 1 0  -10 0 0 1\"/>\n"
+                 "  <component id=\"32\" model=\"bolt\" placement=\"1 0 0 0  0 1 0 0  0 0 1 0  10 0 0 1\"/>\n"
+                 "</model>\n");
+    auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
+    host->loadModelText(xml);
+    std::string error;
+    ASSERT_TRUE(host->script().parse("simprep SOME\nsimprep FULL\nsimprep FULL\n", error)) << error;
+    ASSERT_EQ(host->initialize(), 0);
+    for (const char* command : {"ZV8_Plugin_Render", "ZV8_Plugin_Update", "ZV8_Plugin_Update"}) {
+        EXPECT_EQ(host->runCommand(command), 0) << command;
+    }
+    const std::vector<std::string> saved = savedScenes();
+    ASSERT_EQ(saved.size(), 3u);
+    const std::string trees[] = {
+        // The Render: the left-out components' groups without geometry.
+        "housing shaft_assembly[8000]{shaft gear bearing bearing} shaft_assembly "
+        "bolt[400]{bolt[10400]} bolt[400]{bolt[10400]} bolt_pair[8000]{bolt bolt[400]{bolt[10400]}} gearbox[400]",
+        // The first Update: what the Render left out, and the top model's.
+        "housing[400]{housing[10400]} shaft_assembly[8000]{shaft[400]{shaft[10400]} gear[400]{gear[10400]} "
+        "bearing[400]{bearing[10400]} bearing[400]{bearing[10400]}} shaft_assembly[400] "
+        "bolt bolt bolt_pair[8000]{bolt[400]{bolt[10400]} bolt} gearbox[400]",
+        // The second Update: the top model's alone.
+        "housing shaft_assembly[8000]{shaft gear bearing bearing} shaft_assembly "
+        "bolt bolt bolt_pair[8000]{bolt bolt} gearbox[400]",
+    };
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(saved[i]);
+        const scenereader::Scene scene = scenereader::parseFile(saved[i]);
+        ASSERT_NE(scene.findGroup("gearbox"), nullptr);
+        EXPECT_EQ(groupTree(*scene.findGroup("gearbox")), trees[i]);
+    }
+    EXPECT_TRUE(host->script().unused().empty());
+    host->terminate();
+    EXPECT_EQ(host->liveAllocations(), 0u);
+    EXPECT_TRUE(host->errors().empty());
+}
+
+// An exception inside the walk fails the request: Render and Update say
+// "Failed", the link is dropped without the scene's end so the stand-in keeps
+// nothing of it, and the stamp cache is emptied, so the next Update sends
+// everything. Nothing the host handed out is lost.
+TEST_F(AssemblySampleLiveTest, AnExceptionInsideTheWalkFailsRenderAndTheStandinKeepsNothing)
+{
+    WorkFolder folder;
+    auto host = startSample("render");
+    host->throwInsideCallbacks("ProMdlNameGet");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed");
+    EXPECT_EQ(savedScenes(), std::vector<std::string>{});
+    EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{}));
+    host->terminate();
+    EXPECT_EQ(host->liveAllocations(), 0u);
+    EXPECT_TRUE(host->errors().empty());
+}
+
+TEST_F(AssemblySampleLiveTest, AnUpdateWhoseStampComparisonRaisesFailsAndEmptiesTheCache)
 {
     WorkFolder folder;
     auto host = startSample("render");
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
     host->throwInsideCallbacks("ProVerstampEqual");
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Update"), 0);
-    std::vector<std::string> saved = savedScenes();
-    ASSERT_EQ(saved.size(), 2u);
-    // Every component's visit stopped at its change test: the Update's scene
-    // holds the top group with the assembly's own geometry alone, still well
-    // formed.
-    const scenereader::Scene scene = scenereader::parseFile(saved[1]);
-    ASSERT_NE(scene.findGroup("gearbox"), nullptr);
-    EXPECT_EQ(groupTree(*scene.findGroup("gearbox")), "gearbox[400]");
-    // The stamps read for the comparison went back; the cache kept the Render's.
-    EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{{"verstamp", 9}}));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed");
+    // Only the Render's scene was kept.
+    EXPECT_EQ(savedScenes().size(), 1u);
+    // The stamps read for the comparison went back, and the cache was emptied.
+    EXPECT_EQ(host->liveAllocationsByKind(), (std::map<std::string, std::size_t>{}));
     host->terminate();
     EXPECT_EQ(host->liveAllocations(), 0u);
     EXPECT_TRUE(host->errors().empty());

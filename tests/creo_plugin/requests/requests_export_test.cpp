@@ -193,6 +193,68 @@ TEST(ExportRequest, SceneFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
     EXPECT_TRUE(std::filesystem::is_directory(folder / "a folder"));
 }
 
+#ifndef _WIN32
+// Export to a symbolic link writes beside the file the link ends at and moves
+// the new file over it: the link stays a link. An earlier scene there keeps
+// its mode, and a failed export leaves link and file as they were, also when
+// the folder the link names refuses a new file.
+TEST(ExportRequest, ASymbolicLinkStaysAndTheFileItNamesIsReplaced)
+{
+    WorkFolder folder;
+    std::filesystem::create_directory(folder / "scenes");
+    const std::string scene = folder / "scenes/bracket.zvs";
+    const std::string link = folder / "bracket.zvs";
+    writeFile(scene, "an earlier scene\n");
+    ASSERT_EQ(chmod(scene.c_str(), 0604), 0);
+    std::filesystem::create_symlink("scenes/bracket.zvs", link);
+
+    // The part with one plane, whose surface visit can raise.
+    std::string xml = PartFixture().xml();
+    xml.replace(xml.find("</model>"), 0,
+                "<feature id='1' type='917'/><surface id='1' feature='1' shape='plane' origin='0 0 0' "
+                "u_axis='1 0 0' v_axis='0 1 0' u_range='0 1' v_range='0 1'/>");
+    auto host = startHost(xml);
+    EXPECT_EQ(runExport(*host, link), kFinishedText);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "scenes/bracket.zvs");
+    EXPECT_NE(scenereader::parseFile(scene).findGroup("bracket"), nullptr);
+    struct stat status;
+    ASSERT_EQ(stat(scene.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0604u);  // the mode of the scene it replaced
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bracket.zvs", "scenes", "zelvane8_plugin_settings.xml"}));
+
+    // A failure while writing keeps the file the link names byte for byte.
+    const std::string written = readFile(scene);
+    host->throwInsideCallbacks("ProSurfaceIdGet");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runExport(*host, link), kFailedText);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(scene), written);
+
+    // A dangling link into a missing folder: nothing can be made there.
+    const std::string dangling = folder / "dangling.zvs";
+    std::filesystem::create_symlink("missing/bracket.zvs", dangling);
+    auto second = startHost(PartFixture().xml());
+    EXPECT_EQ(runExport(*second, dangling), kFailedText);
+    EXPECT_EQ(std::filesystem::read_symlink(dangling), "missing/bracket.zvs");
+    EXPECT_FALSE(exists(folder / "missing"));
+}
+
+// A dangling link to a file that does not exist yet: the file is made where
+// the link points, with the default mode, and the link stays.
+TEST(ExportRequest, ADanglingLinkGetsItsFile)
+{
+    WorkFolder folder;
+    const std::string link = folder / "bracket.zvs";
+    std::filesystem::create_symlink("new.zvs", link);
+    auto host = startHost(PartFixture().xml());
+    EXPECT_EQ(runExport(*host, link), kFinishedText);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(scenereader::parseFile(folder / "new.zvs").findGroup("bracket"), nullptr);
+}
+#endif
+
 // The file size limit (setrlimit) is POSIX's; Windows has none.
 #ifndef _WIN32
 // A regular file whose writes fail part-way (the file size limit): the

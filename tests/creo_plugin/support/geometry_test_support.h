@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/creo_plugin.h"
+#include "core/request_guard.h"
 #include "geometry_area.h"
 #include "in_process_host.h"
 #include "geometry/model_geometry.h"
@@ -128,6 +129,29 @@ public:
         }
         bytes = readFile(path);
         return scenereader::parseFile(path);
+    }
+
+    // The same export where a callback is expected to fail the request: true
+    // when the export stopped with RequestFailed and the request was marked
+    // failed. The mark is cleared afterwards, as a request clears it.
+    bool runFailing()
+    {
+        bool failed = false;
+        {
+            tnx::LightFileFactory factory(folder / "failed.zvs");
+            tnx::tnxSceneapi_oo client(factory);
+            plugin().requestClient = &client;
+            ComponentPath top = {};
+            top.owner = model();
+            try {
+                exportModelGeometry(plugin(), model(), top, top, "node", PlacementMatrix::identity(), true);
+            } catch (const RequestFailed&) {
+                failed = plugin().requestFailed;
+            }
+            plugin().requestClient = nullptr;
+            plugin().requestFailed = false;
+        }
+        return failed;
     }
 
     // Host functions called, from the `from`th call on.

@@ -79,6 +79,26 @@ TEST(SimulatedHostInterface, ThePlateSharesEveryEdgeAndItsWallClosesOnItsSeam)
 
 // The patch of a plane or a cylinder lies on the shape, and meets it exactly
 // on the parameter rectangle's sides.
+// Coordinates far beyond the range of the grid that pairs coinciding sides
+// (1e25, 1e300) still derive the topology, with no cell index out of range:
+// two planes that meet along a side share that edge.
+TEST(SimulatedHostInterface, FarCoordinatesStillShareTheirEdges)
+{
+    sim::Session session;
+    sim::Model& model = loaded(session, partXml(planeXml(1, 1e25, 0, 2e25, 1e25, 1e25) +
+                                                planeXml(2, 2e25, 0, 3e25, 1e25, 1e25) +
+                                                planeXml(3, -1e300, -1e300, 1e300, 1e300, -1e300)));
+    const sim::InterfaceArea& area = sim::modelTopology(model);
+    for (int id : {1, 2, 3}) {
+        ASSERT_EQ(area.contours.at(id).size(), 1u);
+        EXPECT_EQ(area.contours.at(id)[0]->edges.size(), 4u);
+    }
+    // The side x = 2e25 of the first plane is the side x = 2e25 of the second.
+    const sim::TopoEdge& shared = *area.contours.at(1)[0]->edges[1];
+    EXPECT_EQ(shared.sides[0].surfaceId, 1);
+    EXPECT_EQ(shared.sides[1].surfaceId, 2);
+}
+
 TEST(SimulatedHostInterface, PatchesAreTheirShapes)
 {
     sim::Session session;
