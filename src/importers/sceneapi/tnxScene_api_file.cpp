@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 
@@ -53,6 +54,8 @@ tnxScene_api_file::tnxScene_api_file(FILE* file_, bool binaryArrays_)
       writeOptions(WriteOptions::kInitial),
       formatBuffer(nullptr),
       lineBuffer(nullptr),
+      lineUsed(0),
+      statementDepth(0),
       savedLocale(nullptr) {
     if (const char* current = std::setlocale(LC_NUMERIC, nullptr)) {
         savedLocale = new char[std::strlen(current) + 1];
@@ -73,6 +76,11 @@ tnxScene_api_file::tnxScene_api_file(FILE* file_, bool binaryArrays_)
 }
 
 tnxScene_api_file::~tnxScene_api_file() {
+    // Text still pending after a statement that threw goes out now.
+    try {
+        flushLine();
+    } catch (...) {
+    }
     delete[] formatBuffer;
     delete[] lineBuffer;
     if (savedLocale) {
@@ -87,42 +95,76 @@ int tnxScene_api_file::indentation() const {
     return depth;
 }
 
-// Sends the first `used` bytes of lineBuffer to the sink as text.
-void tnxScene_api_file::flushLine(size_t used) {
-    if (used == 0) return;
+tnxScene_api_file::Statement::Statement(tnxScene_api_file& writer)
+    : writer_(writer), exceptions_(std::uncaught_exceptions()) {
+    ++writer_.statementDepth;
+}
+
+// A statement left by an exception keeps its pending text: it goes out,
+// in order, with the next write.
+tnxScene_api_file::Statement::~Statement() noexcept(false) {
+    if (--writer_.statementDepth == 0 && std::uncaught_exceptions() == exceptions_) writer_.flushLine();
+}
+
+// Sends text to the sink: the current blob while capturing, else the file.
+void tnxScene_api_file::sendText(const char* text, size_t length) {
     if (capturing) {
-        if (currentBlob) currentBlob->appendText(lineBuffer, used);
+        if (currentBlob) currentBlob->appendText(text, length);
     } else {
-        std::fwrite(lineBuffer, 1, used, file);
+        std::fwrite(text, 1, length, file);
     }
 }
 
-// Copies text into lineBuffer with the indentation at its start and after
-// every inner newline. The indented copy can be longer than the buffer, so
-// a full buffer is sent on and filling goes on from its start: nothing is
-// cut and nothing is written past the buffer.
+// Sends the pending text of lineBuffer to the sink.
+void tnxScene_api_file::flushLine() {
+    const size_t used = lineUsed;
+    if (used == 0) return;
+    lineUsed = 0;
+    sendText(lineBuffer, used);
+}
+
+void tnxScene_api_file::pieceDone() {
+    if (statementDepth == 0) flushLine();
+}
+
+// Appends bytes to the pending text; bytes that do not fit the room left
+// send the pending text on and go to the sink directly.
+void tnxScene_api_file::appendPiece(const void* bytes, size_t length) {
+    if (length > kBufferSize - lineUsed) {
+        flushLine();
+        sendText(static_cast<const char*>(bytes), length);
+        return;
+    }
+    std::memcpy(lineBuffer + lineUsed, bytes, length);
+    lineUsed += length;
+}
+
+void tnxScene_api_file::appendBlanks(size_t count) {
+    while (count > 0) {
+        if (lineUsed == kBufferSize) flushLine();
+        const size_t step = std::min(count, kBufferSize - lineUsed);
+        std::memset(lineBuffer + lineUsed, ' ', step);
+        lineUsed += step;
+        count -= step;
+    }
+}
+
+// Appends text to the pending text with the indentation at its start and
+// after every inner newline. A full buffer is sent on and filling goes on
+// from its start: nothing is cut.
 void tnxScene_api_file::emitIndented(const char* text, size_t length) {
-    const size_t room = kBufferSize - 1;
     const size_t blanks = size_t(indentation());
-    size_t used = 0;
     auto copy = [&](const char* from, size_t count) {
         while (count > 0) {
-            if (used == room) {
-                flushLine(used);
-                used = 0;
-            }
-            const size_t step = std::min(count, room - used);
-            if (from) {
-                std::memcpy(lineBuffer + used, from, step);
-                from += step;
-            } else {
-                std::memset(lineBuffer + used, ' ', step);
-            }
-            used += step;
+            if (lineUsed == kBufferSize) flushLine();
+            const size_t step = std::min(count, kBufferSize - lineUsed);
+            std::memcpy(lineBuffer + lineUsed, from, step);
+            from += step;
+            lineUsed += step;
             count -= step;
         }
     };
-    copy(nullptr, blanks);
+    appendBlanks(blanks);
     const char* at = text;
     const char* end = text + length;
     while (at < end) {
@@ -133,15 +175,16 @@ void tnxScene_api_file::emitIndented(const char* text, size_t length) {
         }
         copy(at, size_t(newline + 1 - at));
         at = newline + 1;
-        if (at < end) copy(nullptr, blanks);
+        if (at < end) appendBlanks(blanks);
     }
-    flushLine(used);
 }
 
+// The formatted text is cut to kBufferSize - 1 bytes before it is indented.
 void tnxScene_api_file::writeIndentedV(const char* format, va_list args) {
     if (!file) return;
     std::vsnprintf(formatBuffer, kBufferSize, format, args);
     emitIndented(formatBuffer, std::strlen(formatBuffer));
+    pieceDone();
 }
 
 void tnxScene_api_file::writeIndented(const char* format, ...) {
@@ -151,28 +194,58 @@ void tnxScene_api_file::writeIndented(const char* format, ...) {
     va_end(args);
 }
 
-void tnxScene_api_file::writeIndentation() { writeIndented("%s", ""); }
+// writeIndented("%s", text) for a text shorter than the buffer, without
+// formatting.
+void tnxScene_api_file::writeIndentedText(const char* text) {
+    if (!file) return;
+    emitIndented(text, std::strlen(text));
+    pieceDone();
+}
 
+void tnxScene_api_file::writeIndentation() {
+    if (!file) return;
+    appendBlanks(size_t(indentation()));
+    pieceDone();
+}
+
+// Formats straight into the pending text. A text that does not fit the room
+// left sends the pending text on and is written as it always was: whole to
+// the file, or cut to kBufferSize - 1 bytes into a blob.
 void tnxScene_api_file::writeRaw(const char* format, ...) {
     if (!file) return;
     va_list args;
     va_start(args, format);
-    if (capturing) {
-        std::vsnprintf(formatBuffer, kBufferSize, format, args);
-        if (currentBlob) currentBlob->appendText(formatBuffer, std::strlen(formatBuffer));
+    va_list again;
+    va_copy(again, args);
+    const size_t room = kBufferSize - lineUsed;
+    const int length = std::vsnprintf(lineBuffer + lineUsed, room, format, args);
+    if (length >= 0 && size_t(length) < room) {
+        lineUsed += size_t(length);
     } else {
-        std::vfprintf(file, format, args);
+        flushLine();
+        if (capturing) {
+            std::vsnprintf(formatBuffer, kBufferSize, format, again);
+            if (currentBlob) currentBlob->appendText(formatBuffer, std::strlen(formatBuffer));
+        } else {
+            std::vfprintf(file, format, again);
+        }
     }
+    va_end(again);
     va_end(args);
+    pieceDone();
 }
 
+// Raw bytes: a blob takes them as bytes (which marks it binary), the file
+// with the pending text.
 void tnxScene_api_file::writeBytes(const void* bytes, size_t length) {
     if (!file) return;
     if (capturing) {
+        flushLine();
         if (currentBlob) currentBlob->appendBytes(bytes, length);
-    } else if (length > 0) {
-        std::fwrite(bytes, 1, length, file);
+    } else {
+        appendPiece(bytes, length);
     }
+    pieceDone();
 }
 
 // The prefix and two lower-case hex digits per byte, as one byte write.
@@ -206,8 +279,15 @@ void tnxScene_api_file::writeQuoted(const char* text) {
         const unsigned char c = at[length];
         if (c == '\n' || c == '\r' || c == '"' || c >= 0x80) plain = false;
     }
-    if (plain) {
-        writeIndented("\"%s\"", text);
+    if (plain && length + 2 < kBufferSize) {
+        if (!file) return;
+        appendBlanks(size_t(indentation()));
+        appendPiece("\"", 1);
+        appendPiece(text, length);
+        appendPiece("\"", 1);
+        pieceDone();
+    } else if (plain) {
+        writeIndented("\"%s\"", text);  // cut as formatted text is
     } else {
         writeHex("xX", at, length);
     }

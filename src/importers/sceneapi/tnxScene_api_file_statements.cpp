@@ -22,8 +22,9 @@ void tnxScene_api_file::beginParameterBlock(bool bare) {
 }
 
 void tnxScene_api_file::endBlock() {
+    Statement statement(*this);
     --depth;
-    writeIndented("}\n");
+    writeIndentedText("}\n");
 }
 
 void tnxScene_api_file::endParameterBlock() {
@@ -32,9 +33,10 @@ void tnxScene_api_file::endParameterBlock() {
 }
 
 bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
+    Statement statement(*this);
     writeRaw("\n");
-    if (!placed) writeIndented("#define ");
-    writeIndented("group ");
+    if (!placed) writeIndentedText("#define ");
+    writeIndentedText("group ");
     writeQuotedFlush(name);
     writeRaw(" {\n");
     beginParameterBlock(true);
@@ -44,7 +46,8 @@ bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
 void tnxScene_api_file::endGroup() { endParameterBlock(); }
 
 bool tnxScene_api_file::beginObject(const char* name, bool placed) {
-    writeIndented(placed ? "object " : "#define object ");
+    Statement statement(*this);
+    writeIndentedText(placed ? "object " : "#define object ");
     writeQuotedFlush(name);
     writeRaw(" {\n");
     beginParameterBlock(true);
@@ -58,7 +61,8 @@ void tnxScene_api_file::endObject() {
 }
 
 bool tnxScene_api_file::beginGeometry(const char* kind) {
-    writeIndented("geometry ");
+    Statement statement(*this);
+    writeIndentedText("geometry ");
     writeQuotedFlush(kind);
     writeRaw(" {\n");
     beginParameterBlock(false);
@@ -68,9 +72,10 @@ bool tnxScene_api_file::beginGeometry(const char* kind) {
 void tnxScene_api_file::endGeometry() { endParameterBlock(); }
 
 bool tnxScene_api_file::beginAnimation(const char* kind, const char* name) {
-    writeIndented("animation ");
+    Statement statement(*this);
+    writeIndentedText("animation ");
     writeQuotedFlush(kind);
-    writeIndented(" ");
+    writeIndentedText(" ");
     writeQuotedFlush(name);
     writeRaw(" {\n");
     beginParameterBlock(false);
@@ -83,7 +88,8 @@ int tnxScene_api_file::endAnimation() {
 }
 
 bool tnxScene_api_file::beginAccel(const char* name) {
-    writeIndented("\naccel ");
+    Statement statement(*this);
+    writeIndentedText("\naccel ");
     writeQuotedFlush(name);
     writeRaw(" {\n");
     beginParameterBlock(false);
@@ -95,7 +101,8 @@ void tnxScene_api_file::endAccel() { endParameterBlock(); }
 // Blocks that keep the parameter form.
 
 bool tnxScene_api_file::beginLoad(const char* module) {
-    writeIndented("load ");
+    Statement statement(*this);
+    writeIndentedText("load ");
     writeQuotedFlush(module);
     writeRaw(" {\n");
     ++depth;
@@ -105,8 +112,9 @@ bool tnxScene_api_file::beginLoad(const char* module) {
 void tnxScene_api_file::endLoad() { endBlock(); }
 
 bool tnxScene_api_file::beginLight(const char* name) {
+    Statement statement(*this);
     writeRaw("\n");
-    writeIndented("light ");
+    writeIndentedText("light ");
     writeQuotedFlush(name);
     writeRaw(" {\n");
     ++depth;
@@ -116,7 +124,8 @@ bool tnxScene_api_file::beginLight(const char* name) {
 void tnxScene_api_file::endLight() { endBlock(); }
 
 bool tnxScene_api_file::beginMatrix(const char* name) {
-    writeIndented("#define matrix ");
+    Statement statement(*this);
+    writeIndentedText("#define matrix ");
     writeQuotedFlush(name);
     writeRaw(" {\n");
     ++depth;
@@ -126,8 +135,9 @@ bool tnxScene_api_file::beginMatrix(const char* name) {
 void tnxScene_api_file::endMatrix() { endBlock(); }
 
 bool tnxScene_api_file::beginMaterial(const char* name, bool placed) {
-    if (!placed) writeIndented("\n#define ");
-    writeIndented("material ");
+    Statement statement(*this);
+    if (!placed) writeIndentedText("\n#define ");
+    writeIndentedText("material ");
     writeQuotedFlush(name);
     writeRaw(" {\n");
     ++depth;
@@ -137,7 +147,8 @@ bool tnxScene_api_file::beginMaterial(const char* name, bool placed) {
 void tnxScene_api_file::endMaterial() { endBlock(); }
 
 bool tnxScene_api_file::beginOutput(const char* first, const char* second, const char* third) {
-    writeIndented("output ");
+    Statement statement(*this);
+    writeIndentedText("output ");
     writeQuotedFlush(first);
     writeRaw(" ");
     writeQuotedFlush(second);
@@ -158,7 +169,9 @@ void tnxScene_api_file::endOutput() {
 // an object is open. Their statements go to the file even inside a capture.
 
 bool tnxScene_api_file::beginTopBlock(TopBlock block, const char* name, const char* keyword) {
+    Statement statement(*this);
     if (openTopBlock != kNoTopBlock) return false;
+    flushLine();  // the sink changes
     capturing = false;
     if (block == kCameraBlock && name) {
         writeIndented("\n%s ", keyword);
@@ -187,7 +200,8 @@ bool tnxScene_api_file::beginImage() { return beginTopBlock(kImageBlock, nullptr
 void tnxScene_api_file::endImage() { endTopBlock(kImageBlock); }
 
 bool tnxScene_api_file::modifyCamera(const char* name) {
-    writeIndented("#modify ");
+    Statement statement(*this);
+    writeIndentedText("#modify ");
     return beginCamera(name);
 }
 
@@ -218,13 +232,15 @@ void tnxScene_api_file::translate(const double& x, const double& y, const double
 // Shaders.
 
 bool tnxScene_api_file::beginShader(const char* name, const char* type) {
+    Statement statement(*this);
     captureStack.push(capturing);
     blobStack.push(currentBlob);
     bareNameStack.push(bareNames);
     bareNames = false;
+    flushLine();  // the sink changes
     if (name) {
         capturing = false;
-        writeIndented("#define shader ");
+        writeIndentedText("#define shader ");
         writeQuotedFlush(name);
         writeRaw(" ");
         writeQuotedFlush(type);
@@ -245,10 +261,12 @@ bool tnxScene_api_file::beginShader(const char* name, const char* type) {
 }
 
 bool tnxScene_api_file::beginShaderWithId(const char* type, int id) {
+    Statement statement(*this);
     captureStack.push(capturing);
     blobStack.push(currentBlob);
     bareNameStack.push(bareNames);
     bareNames = false;
+    flushLine();  // the sink changes
     capturing = false;
     writeIndented("#define shader %d %s {\n", id, type ? type : "");
     ++depth;
@@ -256,60 +274,70 @@ bool tnxScene_api_file::beginShaderWithId(const char* type, int id) {
 }
 
 void tnxScene_api_file::endShader() {
+    Statement statement(*this);
     --depth;
     if (capturing) {
-        writeIndented("}");
+        writeIndentedText("}");
         depth = depthStack.pop();
     } else {
-        writeIndented("}\n");
+        writeIndentedText("}\n");
     }
     bareNames = bareNameStack.pop();
     blobStack.pop();
+    flushLine();  // the sink changes
     capturing = captureStack.pop();
 }
 
 TextBlob* tnxScene_api_file::shaderText() { return currentBlob; }
 void tnxScene_api_file::pushShaderText() { blobStack.push(currentBlob); }
-void tnxScene_api_file::popShaderText() { currentBlob = blobStack.pop(); }
+void tnxScene_api_file::popShaderText() {
+    flushLine();
+    currentBlob = blobStack.pop();
+}
 
 void tnxScene_api_file::assignShaderText(int role, TextBlob* blob) {
+    Statement statement(*this);
     if (!blob) return;
     if (knownRole(role)) {
         writeIndented("%s ", kRoleWords[role]);
     } else {
-        writeIndented("// assuming surface shader\n");
-        writeIndented("surface ");
+        writeIndentedText("// assuming surface shader\n");
+        writeIndentedText("surface ");
     }
     writeBlobText(blob);
-    writeIndented("\n");
+    writeIndentedText("\n");
 }
 
 void tnxScene_api_file::assignShaderId(int role, int id) {
+    Statement statement(*this);
     if (knownRole(role)) {
         writeIndented("%s", kRoleWords[role]);
     } else {
-        writeIndented("// assuming surface shader\n");
-        writeIndented("surface ");
+        writeIndentedText("// assuming surface shader\n");
+        writeIndentedText("surface ");
     }
     writeRaw(" %d\n", id);
 }
 
 bool tnxScene_api_file::linkShaderId(const char* name, int id) {
+    Statement statement(*this);
     writeQuoted(name);
     writeRaw(" ! %d,\n", id);
     return true;
 }
 
 bool tnxScene_api_file::linkShaderText(const char* name, TextBlob* blob) {
+    Statement statement(*this);
     writeQuoted(name);
     writeRaw(" ! ");
     writeBlobText(blob);
-    writeIndented(",\n");
+    writeIndentedText(",\n");
     return true;
 }
 
 bool tnxScene_api_file::useMaterial(const char* name) {
-    writeIndented("material ");
+    Statement statement(*this);
+    writeIndentedText("material ");
     writeQuotedFlush(name);
     writeRaw("\n");
     return true;
@@ -318,6 +346,7 @@ bool tnxScene_api_file::useMaterial(const char* name) {
 // Parameters and attributes.
 
 bool tnxScene_api_file::setParameter(const char* name, unsigned kind, const void* value) {
+    Statement statement(*this);
     if (kind == ValueKinds::kTextBlob) {
         value = value ? *static_cast<TextBlob* const*>(value) : nullptr;
     } else if (kind == ValueKinds::kStringPtr) {
@@ -340,7 +369,8 @@ bool tnxScene_api_file::setParameter(const char* name, unsigned kind, const void
 }
 
 void tnxScene_api_file::setAttribute(const char* name, const char* value) {
-    writeIndented("attribute ");
+    Statement statement(*this);
+    writeIndentedText("attribute ");
     writeQuotedFlush(name);
     writeRaw(" ");
     writeQuotedFlush(value);
@@ -348,20 +378,23 @@ void tnxScene_api_file::setAttribute(const char* name, const char* value) {
 }
 
 void tnxScene_api_file::binaryValue(const char* name, const unsigned char* bytes, int length) {
+    Statement statement(*this);
     writeIndented("%s ", name ? name : "");
     writeHexBlob(bytes, length);
-    writeIndented("\n");
+    writeIndentedText("\n");
 }
 
 void tnxScene_api_file::setIcon(const unsigned char* bytes, int length) {
-    writeIndented("icon ");
+    Statement statement(*this);
+    writeIndentedText("icon ");
     writeHexBlob(bytes, length);
-    writeIndented("\n");
+    writeIndentedText("\n");
 }
 
 // Streamed arrays.
 
 bool tnxScene_api_file::beginArray(const char* name) {
+    Statement statement(*this);
     elementCount = 0;
     writeQuoted(name);
     writeRaw(" [\n");
@@ -372,6 +405,7 @@ bool tnxScene_api_file::beginArray(const char* name) {
 }
 
 void tnxScene_api_file::addArrayElement(unsigned kind, const void* value) {
+    Statement statement(*this);
     if (binaryArrays && (kind == 1 || kind == 3 || kind == 6)) {
         if (!value) return;
         uint32_t words[3];
@@ -403,6 +437,7 @@ void tnxScene_api_file::addArrayElement(unsigned kind, const void* value) {
 }
 
 void tnxScene_api_file::endArray() {
+    Statement statement(*this);
     const int32_t words = elementWords.size();
     if (words > 0) {
         const uint32_t tag = elementTag == 'c' ? 0x63030201u : elementTag == 'f' ? 0x66030201u : 0x69030201u;
@@ -420,13 +455,14 @@ void tnxScene_api_file::setFlags(unsigned flags) { writeIndented("flags %u\n", f
 void tnxScene_api_file::setVersion(int version) { writeIndented("version %d\n\n", version == -1 ? 8 : version); }
 
 void tnxScene_api_file::reportProgress(const char* text, float fraction) {
-    writeIndented("progress ");
+    Statement statement(*this);
+    writeIndentedText("progress ");
     writeQuotedFlush(text);
     writeRaw(" %.3f\n\n", double(fraction));
 }
 
 bool tnxScene_api_file::requestRender() {
-    writeIndented("\nrender\n");
+    writeIndentedText("\nrender\n");
     return true;
 }
 
@@ -438,6 +474,7 @@ void tnxScene_api_file::printText(const char* format, ...) {
 }
 
 void tnxScene_api_file::writeMessage(const char* keyword, const char* text) {
+    Statement statement(*this);
     writeIndented("%s \"", keyword);
     writeIndented("%s", text ? text : "");
     writeRaw("\"\n");
