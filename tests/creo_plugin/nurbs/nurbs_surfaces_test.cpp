@@ -177,6 +177,7 @@ TEST(NurbsSurfaces, QuiltRecordsAreReleasedTogetherWithTheInterfaceData)
 {
     GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + "<quilt id=\"1\" feature=\"1\">" + planeXml(2, 1, 0, 2, 1) +
                                "</quilt>"));
+    run.keepCallOrder();
     const scenereader::Scene scene = run.run();
     EXPECT_EQ(nurbsObjects(scene).size(), 2u);
     const std::vector<std::string> calls = run.calls();
