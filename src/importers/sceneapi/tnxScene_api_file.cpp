@@ -235,6 +235,13 @@ void tnxScene_api_file::writeRaw(const char* format, ...) {
     pieceDone();
 }
 
+// writeRaw("%s", text) without formatting.
+void tnxScene_api_file::writeRawText(const char* text) {
+    if (!file) return;
+    appendPiece(text, std::strlen(text));
+    pieceDone();
+}
+
 // Raw bytes: a blob takes them as bytes (which marks it binary), the file
 // with the pending text.
 void tnxScene_api_file::writeBytes(const void* bytes, size_t length) {
@@ -343,7 +350,7 @@ void tnxScene_api_file::formatValue(unsigned kind, const void* value) {
         writeRaw("%d", readValue<int32_t>(at));
         break;
     case 7:
-        writeRaw("%s", readValue<int32_t>(at) != 0 ? "on" : "off");
+        writeRawText(readValue<int32_t>(at) != 0 ? "on" : "off");
         break;
     case 9: {
         double m[16];
@@ -464,7 +471,7 @@ void tnxScene_api_file::formatArray(unsigned scalarKind, const ArrayValue& array
     const int32_t count = (array.data && array.count > 0) ? array.count : 0;
     const unsigned char* data = static_cast<const unsigned char*>(array.data);
 
-    writeRaw("[ ");
+    writeRawText("[ ");
     if (numeric && binaryArrays && hasBinaryBlock(scalarKind)) {
         const int32_t words = binaryCount(scalarKind, count);
         writeBinaryBlock(binaryTag(scalarKind), words, data, size_t(count) * numericElementSize(scalarKind));
@@ -472,27 +479,27 @@ void tnxScene_api_file::formatArray(unsigned scalarKind, const ArrayValue& array
         const size_t size = numericElementSize(scalarKind);
         for (int32_t i = 0; i < count; ++i) {
             formatArrayElement(scalarKind, data + size_t(i) * size);
-            writeRaw("%s", i + 1 < count ? "," : " ");
+            writeRawText(i + 1 < count ? "," : " ");
             if (i >= 8 && i % 8 == 0) {
-                writeRaw("\n");
+                writeRawText("\n");
                 writeIndentation();
             }
         }
-        if (count == 0) writeRaw(" ");
+        if (count == 0) writeRawText(" ");
     } else if (matrices) {
         for (int32_t i = 0; i < count; ++i) {
             writeIndentation();
             const unsigned char* m = data + size_t(i) * 16 * sizeof(double);
             for (int j = 0; j < 16; ++j) writeRaw("%g ", readValue<double>(m + 8 * j));
-            writeRaw("%s", i + 1 < count ? ",\n" : "\n");
+            writeRawText(i + 1 < count ? ",\n" : "\n");
         }
     } else {
         for (int32_t i = 0; i < count; ++i) {
             writeQuotedFlush(readValue<const char*>(data + size_t(i) * sizeof(const char*)));
-            writeRaw("%s", i + 1 < count ? "," : " ");
+            writeRawText(i + 1 < count ? "," : " ");
             if (i >= 8 && i % 8 == 0) writeIndentation();
-            writeRaw("\n");
+            writeRawText("\n");
         }
     }
-    writeRaw("] ");
+    writeRawText("] ");
 }

@@ -115,6 +115,7 @@ private:
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
+    void writeRawText(const char* text);
     void writeIndentedV(const char* format, va_list args);
     void writeIndentedText(const char* text);
     void writeIndentation();

@@ -34,11 +34,11 @@ void tnxScene_api_file::endParameterBlock() {
 
 bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
     Statement statement(*this);
-    writeRaw("\n");
+    writeRawText("\n");
     if (!placed) writeIndentedText("#define ");
     writeIndentedText("group ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(true);
     return true;
 }
@@ -49,7 +49,7 @@ bool tnxScene_api_file::beginObject(const char* name, bool placed) {
     Statement statement(*this);
     writeIndentedText(placed ? "object " : "#define object ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(true);
     openTopBlock = kObjectBlock;
     return true;
@@ -64,7 +64,7 @@ bool tnxScene_api_file::beginGeometry(const char* kind) {
     Statement statement(*this);
     writeIndentedText("geometry ");
     writeQuotedFlush(kind);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(false);
     return true;
 }
@@ -77,7 +77,7 @@ bool tnxScene_api_file::beginAnimation(const char* kind, const char* name) {
     writeQuotedFlush(kind);
     writeIndentedText(" ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(false);
     return true;
 }
@@ -91,7 +91,7 @@ bool tnxScene_api_file::beginAccel(const char* name) {
     Statement statement(*this);
     writeIndentedText("\naccel ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(false);
     return true;
 }
@@ -104,7 +104,7 @@ bool tnxScene_api_file::beginLoad(const char* module) {
     Statement statement(*this);
     writeIndentedText("load ");
     writeQuotedFlush(module);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     ++depth;
     return true;
 }
@@ -113,10 +113,10 @@ void tnxScene_api_file::endLoad() { endBlock(); }
 
 bool tnxScene_api_file::beginLight(const char* name) {
     Statement statement(*this);
-    writeRaw("\n");
+    writeRawText("\n");
     writeIndentedText("light ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     ++depth;
     return true;
 }
@@ -127,7 +127,7 @@ bool tnxScene_api_file::beginMatrix(const char* name) {
     Statement statement(*this);
     writeIndentedText("#define matrix ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     ++depth;
     return true;
 }
@@ -139,7 +139,7 @@ bool tnxScene_api_file::beginMaterial(const char* name, bool placed) {
     if (!placed) writeIndentedText("\n#define ");
     writeIndentedText("material ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     ++depth;
     return true;
 }
@@ -150,11 +150,11 @@ bool tnxScene_api_file::beginOutput(const char* first, const char* second, const
     Statement statement(*this);
     writeIndentedText("output ");
     writeQuotedFlush(first);
-    writeRaw(" ");
+    writeRawText(" ");
     writeQuotedFlush(second);
-    writeRaw(" ");
+    writeRawText(" ");
     writeQuotedFlush(third);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     bareNames = false;
     ++depth;
     return true;
@@ -176,7 +176,7 @@ bool tnxScene_api_file::beginTopBlock(TopBlock block, const char* name, const ch
     if (block == kCameraBlock && name) {
         writeIndented("\n%s ", keyword);
         writeQuotedFlush(name);
-        writeRaw(" {\n");
+        writeRawText(" {\n");
     } else {
         writeIndented("\n%s {\n", keyword);
     }
@@ -242,9 +242,9 @@ bool tnxScene_api_file::beginShader(const char* name, const char* type) {
         capturing = false;
         writeIndentedText("#define shader ");
         writeQuotedFlush(name);
-        writeRaw(" ");
+        writeRawText(" ");
         writeQuotedFlush(type);
-        writeRaw(" {\n");
+        writeRawText(" {\n");
         ++depth;
         return true;
     }
@@ -255,7 +255,7 @@ bool tnxScene_api_file::beginShader(const char* name, const char* type) {
     depthStack.push(depth);
     depth = 0;
     writeQuoted(type);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     depth = 1;
     return true;
 }
@@ -329,7 +329,7 @@ bool tnxScene_api_file::linkShaderId(const char* name, int id) {
 bool tnxScene_api_file::linkShaderText(const char* name, TextBlob* blob) {
     Statement statement(*this);
     writeQuoted(name);
-    writeRaw(" ! ");
+    writeRawText(" ! ");
     writeBlobText(blob);
     writeIndentedText(",\n");
     return true;
@@ -339,7 +339,7 @@ bool tnxScene_api_file::useMaterial(const char* name) {
     Statement statement(*this);
     writeIndentedText("material ");
     writeQuotedFlush(name);
-    writeRaw("\n");
+    writeRawText("\n");
     return true;
 }
 
@@ -358,12 +358,12 @@ bool tnxScene_api_file::setParameter(const char* name, unsigned kind, const void
     if (bareNames) {
         writeIndented("%s ", name ? name : "");
         formatValue(kind, value);
-        writeRaw("\n");
+        writeRawText("\n");
     } else {
         writeQuoted(name);
-        writeRaw(" ");
+        writeRawText(" ");
         formatValue(kind, value);
-        writeRaw(",\n");
+        writeRawText(",\n");
     }
     return true;
 }
@@ -372,9 +372,9 @@ void tnxScene_api_file::setAttribute(const char* name, const char* value) {
     Statement statement(*this);
     writeIndentedText("attribute ");
     writeQuotedFlush(name);
-    writeRaw(" ");
+    writeRawText(" ");
     writeQuotedFlush(value);
-    writeRaw("\n");
+    writeRawText("\n");
 }
 
 void tnxScene_api_file::binaryValue(const char* name, const unsigned char* bytes, int length) {
@@ -397,7 +397,7 @@ bool tnxScene_api_file::beginArray(const char* name) {
     Statement statement(*this);
     elementCount = 0;
     writeQuoted(name);
-    writeRaw(" [\n");
+    writeRawText(" [\n");
     ++depth;
     writeIndentation();
     elementWords.clear();
@@ -423,10 +423,10 @@ void tnxScene_api_file::addArrayElement(unsigned kind, const void* value) {
     if (elementCount > 0) {
         const bool lineFull = kind == 1 ? elementCount % 2 == 0 : elementCount % 6 == 0;
         if (lineFull) {
-            writeRaw(",\n");
+            writeRawText(",\n");
             writeIndentation();
         } else {
-            writeRaw(", ");
+            writeRawText(", ");
         }
     }
     formatValue(kind, value);
@@ -443,7 +443,7 @@ void tnxScene_api_file::endArray() {
         const uint32_t tag = elementTag == 'c' ? 0x63030201u : elementTag == 'f' ? 0x66030201u : 0x69030201u;
         writeBinaryBlock(tag, words, elementWords.words(), size_t(words) * sizeof(uint32_t));
     }
-    writeRaw(" ],\n");
+    writeRawText(" ],\n");
     --depth;
     elementWords.clear();
 }
