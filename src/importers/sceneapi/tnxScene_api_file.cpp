@@ -2,7 +2,10 @@
 // indented and raw text, quoting, hex blobs, values and binary blocks.
 #include "tnxScene_api_file.h"
 
+#include "number_text.h"
+
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -37,6 +40,21 @@ T readValue(const void* at) {
 
 double readFloat(const unsigned char* at, int index) {
     return double(readValue<float>(at + index * sizeof(float)));
+}
+
+// Numbers separated by single blanks, as "%g %g ..." or "%d %d ..." write them.
+template <typename T, typename Format>
+size_t numbersText(char* out, const T* values, int count, Format format) {
+    size_t used = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) out[used++] = ' ';
+        used += format(out + used, values[i]);
+    }
+    return used;
+}
+
+size_t intText(char* out, int32_t value) {
+    return size_t(std::to_chars(out, out + kNumberTextSize, value).ptr - out);
 }
 
 }  // namespace
@@ -319,6 +337,29 @@ void tnxScene_api_file::writeBlobText(TextBlob* blob) {
     }
 }
 
+void tnxScene_api_file::writeGeneral(const double* values, int count) {
+    char text[4 * kNumberTextSize];  // each number has kNumberTextSize bytes of room
+    writeNumberText(text, numbersText(text, values, count, generalText));
+}
+
+void tnxScene_api_file::writeFixed16(double value) {
+    char text[kNumberTextSize];
+    writeNumberText(text, fixed16Text(text, value));
+}
+
+void tnxScene_api_file::writeInts(const unsigned char* at, int count) {
+    int32_t values[4];
+    for (int i = 0; i < count; ++i) values[i] = readValue<int32_t>(at + 4 * i);
+    char text[4 * kNumberTextSize];  // each number has kNumberTextSize bytes of room
+    writeNumberText(text, numbersText(text, values, count, intText));
+}
+
+void tnxScene_api_file::writeNumberText(const char* text, size_t length) {
+    if (!file) return;
+    appendPiece(text, length);
+    pieceDone();
+}
+
 void tnxScene_api_file::formatValue(unsigned kind, const void* value) {
     if (!value) return;
     if (kind & ValueKinds::kArrayBit) {
@@ -328,26 +369,32 @@ void tnxScene_api_file::formatValue(unsigned kind, const void* value) {
     const unsigned char* at = static_cast<const unsigned char*>(value);
     switch (kind) {
     case 1:
-        writeRaw("%g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2));
-        break;
     case 2:
     case 15:
-        writeRaw("%g %g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2), readFloat(at, 3));
+    case 14: {
+        const int count = kind == 1 ? 3 : kind == 14 ? 2 : 4;
+        double v[4];
+        for (int i = 0; i < count; ++i) v[i] = readFloat(at, i);
+        writeGeneral(v, count);
         break;
+    }
     case 3: {
         const double v = readFloat(at, 0);
-        writeRaw("%g", outsideFloatRange(v) ? -1.0 : v);
+        const double written = outsideFloatRange(v) ? -1.0 : v;
+        writeGeneral(&written, 1);
         break;
     }
     case 4:
-        writeRaw("%16.16f", readValue<double>(at));
+        writeFixed16(readValue<double>(at));
         break;
-    case 5:
-        writeRaw("%g %g %g", readValue<double>(at), readValue<double>(at + 8), readValue<double>(at + 16));
+    case 5: {
+        const double v[3] = {readValue<double>(at), readValue<double>(at + 8), readValue<double>(at + 16)};
+        writeGeneral(v, 3);
         break;
+    }
     case 6:
     case 23:
-        writeRaw("%d", readValue<int32_t>(at));
+        writeInts(at, 1);
         break;
     case 7:
         writeRawText(readValue<int32_t>(at) != 0 ? "on" : "off");
@@ -363,18 +410,10 @@ void tnxScene_api_file::formatValue(unsigned kind, const void* value) {
     case 13:
         writeQuotedFlush(static_cast<const char*>(value));
         break;
-    case 14:
-        writeRaw("%g %g", readFloat(at, 0), readFloat(at, 1));
-        break;
     case 16:
-        writeRaw("%d %d", readValue<int32_t>(at), readValue<int32_t>(at + 4));
-        break;
     case 17:
-        writeRaw("%d %d %d", readValue<int32_t>(at), readValue<int32_t>(at + 4), readValue<int32_t>(at + 8));
-        break;
     case 18:
-        writeRaw("%d %d %d %d", readValue<int32_t>(at), readValue<int32_t>(at + 4), readValue<int32_t>(at + 8),
-                 readValue<int32_t>(at + 12));
+        writeInts(at, int(kind) - 14);
         break;
     case ValueKinds::kTextBlob: {
         const int32_t saved = depth;
@@ -450,7 +489,7 @@ void tnxScene_api_file::formatArrayElement(unsigned scalarKind, const unsigned c
     switch (scalarKind) {
     case 4: {
         const double v = readValue<double>(at);
-        writeRaw("%16.16f", outsideFloatRange(v) ? -1.0 : v);
+        writeFixed16(outsideFloatRange(v) ? -1.0 : v);
         break;
     }
     case 7:

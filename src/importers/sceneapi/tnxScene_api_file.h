@@ -125,6 +125,10 @@ private:
     void writeHex(const char* prefix, const unsigned char* bytes, size_t length);
     void writeBytes(const void* bytes, size_t length);
     void writeBlobText(TextBlob* blob);
+    void writeGeneral(const double* values, int count);
+    void writeFixed16(double value);
+    void writeInts(const unsigned char* at, int count);
+    void writeNumberText(const char* text, size_t length);
     void formatValue(unsigned kind, const void* value);
     void formatArray(unsigned scalarKind, const ArrayValue& array);
     void formatArrayElement(unsigned scalarKind, const unsigned char* element);
