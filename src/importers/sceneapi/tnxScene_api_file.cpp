@@ -25,6 +25,10 @@ namespace {
 
 constexpr double kLargestFloat = 3.4028234663852886e38;
 
+// Pieces at least this long (a binary block's payload) are written directly
+// rather than copied into the line buffer first.
+constexpr size_t kDirectPiece = 4096;
+
 // NaN and values at or beyond the float range are written as -1 in the
 // float forms that substitute.
 bool outsideFloatRange(double value) {
@@ -145,10 +149,11 @@ void tnxScene_api_file::pieceDone() {
     if (statementDepth == 0) flushLine();
 }
 
-// Appends bytes to the pending text; bytes that do not fit the room left
-// send the pending text on and go to the sink directly.
+// Appends bytes to the pending text; bytes that do not fit the room left,
+// or are large enough to need no gathering, send the pending text on and go
+// to the sink directly.
 void tnxScene_api_file::appendPiece(const void* bytes, size_t length) {
-    if (length > kBufferSize - lineUsed) {
+    if (length > kBufferSize - lineUsed || length >= kDirectPiece) {
         flushLine();
         sendText(static_cast<const char*>(bytes), length);
         return;
