@@ -16,7 +16,8 @@
 //     steady baseline;
 //   - a plain fwrite of the same bytes into a new file that stays.
 // Prints medians with their spread (min-max), the processing's cost per
-// triangle, and the heap the Export adds (peak in use during it minus in use
+// triangle, the host calls per Export and what the host clock costs a call,
+// and the heap the Export adds (peak in use during it minus in use
 // before it, the host's records included).
 //
 // Exits 1 when a bound is missed:
@@ -214,7 +215,20 @@ struct ExportRun {
     double seconds = 0.0;
     double hostSeconds = 0.0;
     std::size_t heapAdded = 0;
+    long long hostCalls = 0;
 };
+
+// What one host call's clock costs (a start and a stop of the host clock),
+// in seconds: about half of it falls on the plug-in's side of each call.
+double hostClockSeconds()
+{
+    constexpr int kCalls = 1000000;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kCalls; ++i) {
+        sim::HostClock::Inside inside;
+    }
+    return secondsSince(start) / kCalls;
+}
 
 class ExportBench {
 public:
@@ -260,6 +274,7 @@ public:
         run.seconds = secondsSince(start);
         run.hostSeconds = sim::HostClock::seconds();
         run.heapAdded = heapmeter::peak() - before;
+        run.hostCalls = host_.state.calls.total();
         if (!host_.state.errors.empty() || host_.state.allocations.live() != 0) {
             throw std::runtime_error("the export misused the host or left " +
                                      std::to_string(host_.state.allocations.live()) + " records");
@@ -299,6 +314,7 @@ SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nur
     const std::string tag = nurbs ? "on" : "off";
     Figures processing, host, toFile, fwriteFreed, fwriteNew;
     std::size_t heapAdded = 0;
+    long long hostCalls = 0;
     std::vector<std::string> kept;
     // A first Export, not timed: the bytes for the plain writes.
     const std::string firstPath = folder + "/field_" + tag + ".zvs";
@@ -323,6 +339,7 @@ SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nur
         processing.values.push_back(toNull.seconds - toNull.hostSeconds);
         host.values.push_back(toNull.hostSeconds);
         heapAdded = std::max(heapAdded, toNull.heapAdded);
+        hostCalls = toNull.hostCalls;
 
         const std::string scenePath = folder + "/field_" + tag + std::to_string(run) + ".zvs";
         const ExportRun toNew = bench.exportInto(scenePath);
@@ -352,6 +369,8 @@ SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nur
                 bytes.size(), double(bytes.size()) / triangles, kRuns);
     printFigures("Export into the null device, own", processing, bytes.size());
     printFigures("  inside the host", host, bytes.size());
+    std::printf("  host calls: %lld per Export, %.1f per surface\n", hostCalls,
+                double(hostCalls) / double(bench.surfaces()));
     printFigures("Export into a new file", toFile, bytes.size());
     printFigures("fwrite into just-freed pages", fwriteFreed, bytes.size());
     printFigures("fwrite into a new file", fwriteNew, bytes.size());
@@ -370,6 +389,8 @@ SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nur
 int run(const std::string& folder)
 {
     std::filesystem::current_path(folder);  // the plug-in keeps its settings file in the working folder
+    std::printf("host clock: %.1f ns a host call (its start and stop), about half of it on the plug-in's side\n",
+                hostClockSeconds() * 1e9);
     bool met = true;
     double firstPerTriangle[2] = {0.0, 0.0};
     double lastPerTriangle[2] = {0.0, 0.0};

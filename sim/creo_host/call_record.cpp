@@ -26,6 +26,12 @@ int CallRecord::countStartingWith(const std::string& prefix) const {
     return total;
 }
 
+long long CallRecord::total() const {
+    long long sum = 0;
+    for (const auto& entry : counts_) sum += entry.second;
+    return sum;
+}
+
 void CallRecord::clear() {
     counts_.clear();
     order_.clear();

@@ -17,6 +17,8 @@ public:
     // Calls of one function, and of the functions whose name starts with `prefix`.
     int count(const std::string& function) const;
     int countStartingWith(const std::string& prefix) const;
+    // Calls of every function.
+    long long total() const;
 
     // While on, every later call is also kept in order (off at the start).
     void keepOrder(bool on) { keepOrder_ = on; }

@@ -28,8 +28,10 @@ TEST(CallRecord, CountsEveryCallAndKeepsTheOrderOnlyWhileSwitchedOn)
     record.add("ProMdlTypeGet");
     EXPECT_EQ(record.order().size(), 2u);
     EXPECT_EQ(record.count("ProMdlTypeGet"), 2);
+    EXPECT_EQ(record.total(), 6);
 
     record.clear();
+    EXPECT_EQ(record.total(), 0);
     EXPECT_EQ(record.count("ProMdlNameGet"), 0);
     EXPECT_TRUE(record.order().empty());
 }
