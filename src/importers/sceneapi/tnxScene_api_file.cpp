@@ -153,6 +153,7 @@ void tnxScene_api_file::pieceDone() {
 // or are large enough to need no gathering, send the pending text on and go
 // to the sink directly.
 void tnxScene_api_file::appendPiece(const void* bytes, size_t length) {
+    if (length == 0) return;  // an empty block may come without storage
     if (length > kBufferSize - lineUsed || length >= kDirectPiece) {
         flushLine();
         sendText(static_cast<const char*>(bytes), length);
