@@ -146,7 +146,9 @@ int CreoHost::lookupCount(const std::string& hostName) const {
     return it == state_->lookups.end() ? 0 : it->second;
 }
 
-const std::vector<std::string>& CreoHost::calls() const { return state_->calls; }
+int CreoHost::callCount(const std::string& function) const { return state_->calls.count(function); }
+void CreoHost::keepCallOrder(bool on) { state_->calls.keepOrder(on); }
+const std::vector<std::string>& CreoHost::calls() const { return state_->calls.order(); }
 const std::vector<std::string>& CreoHost::transcript() const { return state_->transcript; }
 const std::vector<std::string>& CreoHost::errors() const { return state_->errors; }
 std::size_t CreoHost::liveAllocations() const { return state_->allocations.live(); }

@@ -70,7 +70,10 @@ public:
 
     // How often the kit looked a host function up ("ProMdlCurrentGet_v").
     int lookupCount(const std::string& hostName) const;
-    // Host functions called, in order ("ProCmdIconSet").
+    // Host functions called ("ProCmdIconSet"): a count per function, and
+    // their order once keepCallOrder was switched on.
+    int callCount(const std::string& function) const;
+    void keepCallOrder(bool on);
     const std::vector<std::string>& calls() const;
     // What a user would have seen and done, a line each.
     const std::vector<std::string>& transcript() const;

@@ -24,7 +24,7 @@ void unregisterLiveHost(HostState* state) { liveHosts().erase(state); }
 HostState* enterHost(ProAppId app, const char* function) {
     HostState* state = reinterpret_cast<HostState*>(app);
     if (liveHosts().count(state) == 0 || state->magic != HostState::kMagic) return nullptr;
-    state->calls.push_back(function);
+    state->calls.add(function);
     if (state->callbackDepth > 0 && state->throwingInCallbacks.count(function) != 0)
         throw std::runtime_error(std::string(function) + " raised inside a callback");
     return state;

@@ -13,6 +13,7 @@
 
 #include "host_allocations.h"
 #include "host_clock.h"
+#include "call_record.h"
 #include "host_records.h"
 #include "message_catalog.h"
 #include "session.h"
@@ -80,7 +81,7 @@ struct HostState {
     std::vector<FileDialogRequest> fileDialogs;
     std::shared_ptr<SelectionStore> selections;  // what ProSelect handed out
 
-    std::vector<std::string> calls;       // host functions called, in order
+    CallRecord calls;                     // host functions called
     std::vector<std::string> transcript;  // what a user would have seen and done
     std::vector<std::string> errors;      // misuse of the host by the plug-in, script failures
 

@@ -7,6 +7,7 @@
 #include "core/path_tables.h"
 #include "core/plugin_settings.h"
 #include "host/pro_types.h"
+#include "nurbs/nurbs_patch.h"
 #include "nurbs/trim_buffers.h"
 
 #include <cstdint>
@@ -50,6 +51,7 @@ public:
 
     MeshBuffers meshBuffers;
     TrimBuffers trimBuffers;
+    NurbsPatch nurbsPatch;  // the patch being written; its storage kept across surfaces
     ProCmdId renderCommandId = 0;
     ProCmdId exportCommandId = 0;
     ProCmdId settingsCommandId = 0;

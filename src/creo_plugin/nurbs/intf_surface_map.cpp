@@ -96,7 +96,7 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
 
 }  // namespace
 
-void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProSurface> surfaces,
+void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std::vector<ProSurface>& surfaces,
                          ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
                          std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts)
 {
@@ -108,6 +108,7 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
     }
 
     const int edgeCount = queried(0, [&](int* out) { return ProIntfDataEdgeCount(data, out); });
+    edgeIndex.reserve(static_cast<std::size_t>(std::max(edgeCount, 0)));
     for (int i = 0; i < edgeCount; ++i) {
         ProEdgedata* edge = nullptr;
         if (ProIntfDataEdgeGet(data, i, &edge) != PRO_TK_NO_ERROR || !edge) {

@@ -6,15 +6,16 @@
 
 #include "host/pro_types.h"
 
-#include <map>
+#include <unordered_map>
 #include <set>
 #include <vector>
 
-// Interface edge index by edge id.
-typedef std::map<int, int> IntfEdgeIndex;
+// Interface edge index by edge id; hashed, as every edge of every trim
+// loop is looked up in it.
+typedef std::unordered_map<int, int> IntfEdgeIndex;
 // The interface surface records (owned by the interface data) assigned to
 // each model surface id, in the order they were assigned.
-typedef std::map<int, std::vector<ProSurfacedata*>> IntfSurfaceMap;
+typedef std::unordered_map<int, std::vector<ProSurfacedata*>> IntfSurfaceMap;
 // The interface quilt records whose surface records the tables point into.
 // They stay alive until the interface data is released (releaseIntfData):
 // releasing a quilt record may release the surface records it lists.
@@ -26,7 +27,7 @@ typedef std::vector<ProQuiltdata*> IntfQuiltRecords;
 // once allocated, also when the conversion fails) and `quilts` the quilt
 // records read; the caller releases both with releaseIntfData. The tables,
 // `unmatched` and `quilts` come in empty.
-void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProSurface> surfaces,
+void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std::vector<ProSurface>& surfaces,
                          ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
                          std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts);
 

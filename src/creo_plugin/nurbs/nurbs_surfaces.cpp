@@ -52,27 +52,27 @@ bool readNurbsPatch(const int degrees[2], const double* uKnots, const double* vK
         return false;
     }
 
-    NurbsPatch read;
-    read.uknot.assign(uKnots, uKnots + uKnotCount);
-    read.vknot.assign(vKnots, vKnots + vKnotCount);
-    read.umin = read.uknot[static_cast<std::size_t>(p)];
-    read.umax = read.uknot[static_cast<std::size_t>(uKnotCount - p - 1)];
-    read.vmin = read.vknot[static_cast<std::size_t>(q)];
-    read.vmax = read.vknot[static_cast<std::size_t>(vKnotCount - q - 1)];
-    read.uorder = static_cast<int32_t>(p + 1);
-    read.vorder = static_cast<int32_t>(q + 1);
+    // Everything is checked: the arrays are refilled in place.
+    patch.uknot.assign(uKnots, uKnots + uKnotCount);
+    patch.vknot.assign(vKnots, vKnots + vKnotCount);
+    patch.umin = patch.uknot[static_cast<std::size_t>(p)];
+    patch.umax = patch.uknot[static_cast<std::size_t>(uKnotCount - p - 1)];
+    patch.vmin = patch.vknot[static_cast<std::size_t>(q)];
+    patch.vmax = patch.vknot[static_cast<std::size_t>(vKnotCount - q - 1)];
+    patch.uorder = static_cast<int32_t>(p + 1);
+    patch.vorder = static_cast<int32_t>(q + 1);
     // The host lists v fastest (i * cv + j); the scene wants u fastest.
-    read.Pw.reserve(static_cast<std::size_t>(4 * cu * cv));
+    patch.Pw.resize(static_cast<std::size_t>(4 * cu * cv));
+    double* pw = patch.Pw.data();
     for (int64_t j = 0; j < cv; ++j) {
         for (int64_t i = 0; i < cu; ++i) {
             const std::size_t k = static_cast<std::size_t>(i * cv + j);
-            read.Pw.push_back(points[k][0]);
-            read.Pw.push_back(points[k][1]);
-            read.Pw.push_back(points[k][2]);
-            read.Pw.push_back(weights ? weights[k] : 1.0);
+            *pw++ = points[k][0];
+            *pw++ = points[k][1];
+            *pw++ = points[k][2];
+            *pw++ = weights ? weights[k] : 1.0;
         }
     }
-    patch = std::move(read);
     return true;
 }
 
@@ -99,7 +99,7 @@ void writeNurbsSurface(CreoPlugin& plugin, ProSurfacedata* interfaceSurface)
                              &pointCount) != PRO_TK_NO_ERROR) {
         return;
     }
-    NurbsPatch patch;
+    NurbsPatch& patch = plugin.nurbsPatch;
     if (!readNurbsPatch(degrees, uKnots, vKnots, weights, points, uKnotCount, vKnotCount, pointCount, patch)) {
         return;
     }

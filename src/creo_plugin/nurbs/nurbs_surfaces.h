@@ -8,9 +8,11 @@
 #include "materials/material_record.h"
 #include "host/pro_types.h"
 #include "nurbs/intf_surface_map.h"
+#include "nurbs/nurbs_patch.h"
 
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class CreoPlugin;
@@ -29,17 +31,9 @@ void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, co
                        const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
                        const std::set<int>& surfaceIds, const IntfSurfaceMap& surfaceMap);
 
-// A B-spline patch as written: its parameters in the order and layout of the
-// scene's "nurbs" geometry.
-struct NurbsPatch {
-    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
-    int32_t uorder = 0, vorder = 0;
-    std::vector<double> uknot, vknot;
-    std::vector<double> Pw;  // x, y, z, w per point; v index outer, u index inner
-};
-
 // The patch as the host gives it (ProBsplinesrfdataGet) turned into what is
-// written. False, with `patch` untouched, when it does not add up: a
+// written, refilling the patch's arrays in place. False, with `patch`
+// untouched, when it does not add up: a
 // negative degree, fewer than one control point either way (the knot counts
 // must exceed degree + 1), a missing array, fewer points (or weights, when
 // given) than cu * cv, or arrays too large for the scene's 32-bit counts.

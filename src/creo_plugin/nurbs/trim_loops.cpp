@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -325,14 +327,27 @@ CurveList chainContourEdges(CurveList& curves)
 
 CurveList chainEdgeRun(CurveList& curves)
 {
-    std::map<ProCurvedata*, CurveEnds> ends;
+    // Each curve's ends, read once in list order, then sorted by curve for
+    // the look-ups.
+    std::vector<std::pair<ProCurvedata*, CurveEnds>> ends;
+    ends.reserve(curves.size());
     for (ProCurvedata* curve : curves) {
-        ends[curve] = readEnds(curve);
+        ends.emplace_back(curve, readEnds(curve));
     }
+    std::stable_sort(ends.begin(), ends.end(),
+                     [](const std::pair<ProCurvedata*, CurveEnds>& a, const std::pair<ProCurvedata*, CurveEnds>& b) {
+                         return std::less<ProCurvedata*>()(a.first, b.first);
+                     });
+    auto endsOf = [&](ProCurvedata* curve) -> const CurveEnds& {
+        const auto found = std::lower_bound(
+            ends.begin(), ends.end(), curve,
+            [](const std::pair<ProCurvedata*, CurveEnds>& a, ProCurvedata* b) { return std::less<ProCurvedata*>()(a.first, b); });
+        return found->second;
+    };
     // A curve whose ends cannot be read meets nothing.
     auto endMeetsStart = [&](ProCurvedata* first, ProCurvedata* second) {
-        const CurveEnds& a = ends[first];
-        const CurveEnds& b = ends[second];
+        const CurveEnds& a = endsOf(first);
+        const CurveEnds& b = endsOf(second);
         return a.known && b.known && meet(a.end, b.start);
     };
 
@@ -380,8 +395,8 @@ void bridgeEdgeChains(std::vector<CurveList>& chains)
     }
     for (std::size_t i = 0; i < n; ++i) {
         const CurveList& next = chains[(i + 1) % n];
-        double from[3];
-        double to[3];
+        double from[3] = {0.0, 0.0, 0.0};
+        double to[3] = {0.0, 0.0, 0.0};
         if (chains[i].empty() || next.empty() || !chainPoint(chains[i].back(), true, from) ||
             !chainPoint(next.front(), false, to)) {
             continue;

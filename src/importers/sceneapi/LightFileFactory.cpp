@@ -10,6 +10,12 @@
 
 namespace tnx {
 
+namespace {
+
+constexpr std::size_t kStreamBufferSize = 65536;
+
+}  // namespace
+
 FILE* openUtf8File(const std::string& name, const char* mode) {
     return platform::openFile(name, mode);
 }
@@ -25,6 +31,10 @@ LightFileFactory::LightFileFactory(const std::string& fileName) : writer(nullptr
         perror("opening file");
         throw std::runtime_error("could not open file: \"" + fileName + "\"");
     }
+    // A stream buffer of 64 KiB rather than the block size: the writer hands
+    // on one statement at a time, and a scene of millions of triangles
+    // would otherwise cost a system call every few kilobytes.
+    std::setvbuf(file, nullptr, _IOFBF, kStreamBufferSize);
     try {
         writer = new tnxScene_api_file(file, true);
     } catch (...) {

@@ -2,10 +2,14 @@
 // indented and raw text, quoting, hex blobs, values and binary blocks.
 #include "tnxScene_api_file.h"
 
+#include "number_text.h"
+
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 
@@ -20,6 +24,10 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the scene-file writer 
 namespace {
 
 constexpr double kLargestFloat = 3.4028234663852886e38;
+
+// Pieces at least this long (a binary block's payload) are written directly
+// rather than copied into the line buffer first.
+constexpr size_t kDirectPiece = 4096;
 
 // NaN and values at or beyond the float range are written as -1 in the
 // float forms that substitute.
@@ -38,6 +46,21 @@ double readFloat(const unsigned char* at, int index) {
     return double(readValue<float>(at + index * sizeof(float)));
 }
 
+// Numbers separated by single blanks, as "%g %g ..." or "%d %d ..." write them.
+template <typename T, typename Format>
+size_t numbersText(char* out, const T* values, int count, Format format) {
+    size_t used = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) out[used++] = ' ';
+        used += format(out + used, values[i]);
+    }
+    return used;
+}
+
+size_t intText(char* out, int32_t value) {
+    return size_t(std::to_chars(out, out + kNumberTextSize, value).ptr - out);
+}
+
 }  // namespace
 
 tnxScene_api_file::tnxScene_api_file(FILE* file_, bool binaryArrays_)
@@ -53,6 +76,8 @@ tnxScene_api_file::tnxScene_api_file(FILE* file_, bool binaryArrays_)
       writeOptions(WriteOptions::kInitial),
       formatBuffer(nullptr),
       lineBuffer(nullptr),
+      lineUsed(0),
+      statementDepth(0),
       savedLocale(nullptr) {
     if (const char* current = std::setlocale(LC_NUMERIC, nullptr)) {
         savedLocale = new char[std::strlen(current) + 1];
@@ -73,6 +98,11 @@ tnxScene_api_file::tnxScene_api_file(FILE* file_, bool binaryArrays_)
 }
 
 tnxScene_api_file::~tnxScene_api_file() {
+    // Text still pending after a statement that threw goes out now.
+    try {
+        flushLine();
+    } catch (...) {
+    }
     delete[] formatBuffer;
     delete[] lineBuffer;
     if (savedLocale) {
@@ -87,42 +117,78 @@ int tnxScene_api_file::indentation() const {
     return depth;
 }
 
-// Sends the first `used` bytes of lineBuffer to the sink as text.
-void tnxScene_api_file::flushLine(size_t used) {
-    if (used == 0) return;
+tnxScene_api_file::Statement::Statement(tnxScene_api_file& writer)
+    : writer_(writer), exceptions_(std::uncaught_exceptions()) {
+    ++writer_.statementDepth;
+}
+
+// A statement left by an exception keeps its pending text: it goes out,
+// in order, with the next write.
+tnxScene_api_file::Statement::~Statement() noexcept(false) {
+    if (--writer_.statementDepth == 0 && std::uncaught_exceptions() == exceptions_) writer_.flushLine();
+}
+
+// Sends text to the sink: the current blob while capturing, else the file.
+void tnxScene_api_file::sendText(const char* text, size_t length) {
     if (capturing) {
-        if (currentBlob) currentBlob->appendText(lineBuffer, used);
+        if (currentBlob) currentBlob->appendText(text, length);
     } else {
-        std::fwrite(lineBuffer, 1, used, file);
+        std::fwrite(text, 1, length, file);
     }
 }
 
-// Copies text into lineBuffer with the indentation at its start and after
-// every inner newline. The indented copy can be longer than the buffer, so
-// a full buffer is sent on and filling goes on from its start: nothing is
-// cut and nothing is written past the buffer.
+// Sends the pending text of lineBuffer to the sink.
+void tnxScene_api_file::flushLine() {
+    const size_t used = lineUsed;
+    if (used == 0) return;
+    lineUsed = 0;
+    sendText(lineBuffer, used);
+}
+
+void tnxScene_api_file::pieceDone() {
+    if (statementDepth == 0) flushLine();
+}
+
+// Appends bytes to the pending text; bytes that do not fit the room left,
+// or are large enough to need no gathering, send the pending text on and go
+// to the sink directly.
+void tnxScene_api_file::appendPiece(const void* bytes, size_t length) {
+    if (length == 0) return;  // an empty block may come without storage
+    if (length > kBufferSize - lineUsed || length >= kDirectPiece) {
+        flushLine();
+        sendText(static_cast<const char*>(bytes), length);
+        return;
+    }
+    std::memcpy(lineBuffer + lineUsed, bytes, length);
+    lineUsed += length;
+}
+
+void tnxScene_api_file::appendBlanks(size_t count) {
+    while (count > 0) {
+        if (lineUsed == kBufferSize) flushLine();
+        const size_t step = std::min(count, kBufferSize - lineUsed);
+        std::memset(lineBuffer + lineUsed, ' ', step);
+        lineUsed += step;
+        count -= step;
+    }
+}
+
+// Appends text to the pending text with the indentation at its start and
+// after every inner newline. A full buffer is sent on and filling goes on
+// from its start: nothing is cut.
 void tnxScene_api_file::emitIndented(const char* text, size_t length) {
-    const size_t room = kBufferSize - 1;
     const size_t blanks = size_t(indentation());
-    size_t used = 0;
     auto copy = [&](const char* from, size_t count) {
         while (count > 0) {
-            if (used == room) {
-                flushLine(used);
-                used = 0;
-            }
-            const size_t step = std::min(count, room - used);
-            if (from) {
-                std::memcpy(lineBuffer + used, from, step);
-                from += step;
-            } else {
-                std::memset(lineBuffer + used, ' ', step);
-            }
-            used += step;
+            if (lineUsed == kBufferSize) flushLine();
+            const size_t step = std::min(count, kBufferSize - lineUsed);
+            std::memcpy(lineBuffer + lineUsed, from, step);
+            from += step;
+            lineUsed += step;
             count -= step;
         }
     };
-    copy(nullptr, blanks);
+    appendBlanks(blanks);
     const char* at = text;
     const char* end = text + length;
     while (at < end) {
@@ -133,15 +199,16 @@ void tnxScene_api_file::emitIndented(const char* text, size_t length) {
         }
         copy(at, size_t(newline + 1 - at));
         at = newline + 1;
-        if (at < end) copy(nullptr, blanks);
+        if (at < end) appendBlanks(blanks);
     }
-    flushLine(used);
 }
 
+// The formatted text is cut to kBufferSize - 1 bytes before it is indented.
 void tnxScene_api_file::writeIndentedV(const char* format, va_list args) {
     if (!file) return;
     std::vsnprintf(formatBuffer, kBufferSize, format, args);
     emitIndented(formatBuffer, std::strlen(formatBuffer));
+    pieceDone();
 }
 
 void tnxScene_api_file::writeIndented(const char* format, ...) {
@@ -151,28 +218,65 @@ void tnxScene_api_file::writeIndented(const char* format, ...) {
     va_end(args);
 }
 
-void tnxScene_api_file::writeIndentation() { writeIndented("%s", ""); }
+// writeIndented("%s", text) for a text shorter than the buffer, without
+// formatting.
+void tnxScene_api_file::writeIndentedText(const char* text) {
+    if (!file) return;
+    emitIndented(text, std::strlen(text));
+    pieceDone();
+}
 
+void tnxScene_api_file::writeIndentation() {
+    if (!file) return;
+    appendBlanks(size_t(indentation()));
+    pieceDone();
+}
+
+// Formats straight into the pending text. A text that does not fit the room
+// left sends the pending text on and is written as it always was: whole to
+// the file, or cut to kBufferSize - 1 bytes into a blob.
 void tnxScene_api_file::writeRaw(const char* format, ...) {
     if (!file) return;
     va_list args;
     va_start(args, format);
-    if (capturing) {
-        std::vsnprintf(formatBuffer, kBufferSize, format, args);
-        if (currentBlob) currentBlob->appendText(formatBuffer, std::strlen(formatBuffer));
+    va_list again;
+    va_copy(again, args);
+    const size_t room = kBufferSize - lineUsed;
+    const int length = std::vsnprintf(lineBuffer + lineUsed, room, format, args);
+    if (length >= 0 && size_t(length) < room) {
+        lineUsed += size_t(length);
     } else {
-        std::vfprintf(file, format, args);
+        flushLine();
+        if (capturing) {
+            std::vsnprintf(formatBuffer, kBufferSize, format, again);
+            if (currentBlob) currentBlob->appendText(formatBuffer, std::strlen(formatBuffer));
+        } else {
+            std::vfprintf(file, format, again);
+        }
     }
+    va_end(again);
     va_end(args);
+    pieceDone();
 }
 
+// writeRaw("%s", text) without formatting.
+void tnxScene_api_file::writeRawText(const char* text) {
+    if (!file) return;
+    appendPiece(text, std::strlen(text));
+    pieceDone();
+}
+
+// Raw bytes: a blob takes them as bytes (which marks it binary), the file
+// with the pending text.
 void tnxScene_api_file::writeBytes(const void* bytes, size_t length) {
     if (!file) return;
     if (capturing) {
+        flushLine();
         if (currentBlob) currentBlob->appendBytes(bytes, length);
-    } else if (length > 0) {
-        std::fwrite(bytes, 1, length, file);
+    } else {
+        appendPiece(bytes, length);
     }
+    pieceDone();
 }
 
 // The prefix and two lower-case hex digits per byte, as one byte write.
@@ -206,8 +310,15 @@ void tnxScene_api_file::writeQuoted(const char* text) {
         const unsigned char c = at[length];
         if (c == '\n' || c == '\r' || c == '"' || c >= 0x80) plain = false;
     }
-    if (plain) {
-        writeIndented("\"%s\"", text);
+    if (plain && length + 2 < kBufferSize) {
+        if (!file) return;
+        appendBlanks(size_t(indentation()));
+        appendPiece("\"", 1);
+        appendPiece(text, length);
+        appendPiece("\"", 1);
+        pieceDone();
+    } else if (plain) {
+        writeIndented("\"%s\"", text);  // cut as formatted text is
     } else {
         writeHex("xX", at, length);
     }
@@ -232,6 +343,29 @@ void tnxScene_api_file::writeBlobText(TextBlob* blob) {
     }
 }
 
+void tnxScene_api_file::writeGeneral(const double* values, int count) {
+    char text[4 * kNumberTextSize];  // each number has kNumberTextSize bytes of room
+    writeNumberText(text, numbersText(text, values, count, generalText));
+}
+
+void tnxScene_api_file::writeFixed16(double value) {
+    char text[kNumberTextSize];
+    writeNumberText(text, fixed16Text(text, value));
+}
+
+void tnxScene_api_file::writeInts(const unsigned char* at, int count) {
+    int32_t values[4];
+    for (int i = 0; i < count; ++i) values[i] = readValue<int32_t>(at + 4 * i);
+    char text[4 * kNumberTextSize];  // each number has kNumberTextSize bytes of room
+    writeNumberText(text, numbersText(text, values, count, intText));
+}
+
+void tnxScene_api_file::writeNumberText(const char* text, size_t length) {
+    if (!file) return;
+    appendPiece(text, length);
+    pieceDone();
+}
+
 void tnxScene_api_file::formatValue(unsigned kind, const void* value) {
     if (!value) return;
     if (kind & ValueKinds::kArrayBit) {
@@ -241,29 +375,35 @@ void tnxScene_api_file::formatValue(unsigned kind, const void* value) {
     const unsigned char* at = static_cast<const unsigned char*>(value);
     switch (kind) {
     case 1:
-        writeRaw("%g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2));
-        break;
     case 2:
     case 15:
-        writeRaw("%g %g %g %g", readFloat(at, 0), readFloat(at, 1), readFloat(at, 2), readFloat(at, 3));
+    case 14: {
+        const int count = kind == 1 ? 3 : kind == 14 ? 2 : 4;
+        double v[4];
+        for (int i = 0; i < count; ++i) v[i] = readFloat(at, i);
+        writeGeneral(v, count);
         break;
+    }
     case 3: {
         const double v = readFloat(at, 0);
-        writeRaw("%g", outsideFloatRange(v) ? -1.0 : v);
+        const double written = outsideFloatRange(v) ? -1.0 : v;
+        writeGeneral(&written, 1);
         break;
     }
     case 4:
-        writeRaw("%16.16f", readValue<double>(at));
+        writeFixed16(readValue<double>(at));
         break;
-    case 5:
-        writeRaw("%g %g %g", readValue<double>(at), readValue<double>(at + 8), readValue<double>(at + 16));
+    case 5: {
+        const double v[3] = {readValue<double>(at), readValue<double>(at + 8), readValue<double>(at + 16)};
+        writeGeneral(v, 3);
         break;
+    }
     case 6:
     case 23:
-        writeRaw("%d", readValue<int32_t>(at));
+        writeInts(at, 1);
         break;
     case 7:
-        writeRaw("%s", readValue<int32_t>(at) != 0 ? "on" : "off");
+        writeRawText(readValue<int32_t>(at) != 0 ? "on" : "off");
         break;
     case 9: {
         double m[16];
@@ -276,18 +416,10 @@ void tnxScene_api_file::formatValue(unsigned kind, const void* value) {
     case 13:
         writeQuotedFlush(static_cast<const char*>(value));
         break;
-    case 14:
-        writeRaw("%g %g", readFloat(at, 0), readFloat(at, 1));
-        break;
     case 16:
-        writeRaw("%d %d", readValue<int32_t>(at), readValue<int32_t>(at + 4));
-        break;
     case 17:
-        writeRaw("%d %d %d", readValue<int32_t>(at), readValue<int32_t>(at + 4), readValue<int32_t>(at + 8));
-        break;
     case 18:
-        writeRaw("%d %d %d %d", readValue<int32_t>(at), readValue<int32_t>(at + 4), readValue<int32_t>(at + 8),
-                 readValue<int32_t>(at + 12));
+        writeInts(at, int(kind) - 14);
         break;
     case ValueKinds::kTextBlob: {
         const int32_t saved = depth;
@@ -363,7 +495,7 @@ void tnxScene_api_file::formatArrayElement(unsigned scalarKind, const unsigned c
     switch (scalarKind) {
     case 4: {
         const double v = readValue<double>(at);
-        writeRaw("%16.16f", outsideFloatRange(v) ? -1.0 : v);
+        writeFixed16(outsideFloatRange(v) ? -1.0 : v);
         break;
     }
     case 7:
@@ -384,7 +516,7 @@ void tnxScene_api_file::formatArray(unsigned scalarKind, const ArrayValue& array
     const int32_t count = (array.data && array.count > 0) ? array.count : 0;
     const unsigned char* data = static_cast<const unsigned char*>(array.data);
 
-    writeRaw("[ ");
+    writeRawText("[ ");
     if (numeric && binaryArrays && hasBinaryBlock(scalarKind)) {
         const int32_t words = binaryCount(scalarKind, count);
         writeBinaryBlock(binaryTag(scalarKind), words, data, size_t(count) * numericElementSize(scalarKind));
@@ -392,27 +524,27 @@ void tnxScene_api_file::formatArray(unsigned scalarKind, const ArrayValue& array
         const size_t size = numericElementSize(scalarKind);
         for (int32_t i = 0; i < count; ++i) {
             formatArrayElement(scalarKind, data + size_t(i) * size);
-            writeRaw("%s", i + 1 < count ? "," : " ");
+            writeRawText(i + 1 < count ? "," : " ");
             if (i >= 8 && i % 8 == 0) {
-                writeRaw("\n");
+                writeRawText("\n");
                 writeIndentation();
             }
         }
-        if (count == 0) writeRaw(" ");
+        if (count == 0) writeRawText(" ");
     } else if (matrices) {
         for (int32_t i = 0; i < count; ++i) {
             writeIndentation();
             const unsigned char* m = data + size_t(i) * 16 * sizeof(double);
             for (int j = 0; j < 16; ++j) writeRaw("%g ", readValue<double>(m + 8 * j));
-            writeRaw("%s", i + 1 < count ? ",\n" : "\n");
+            writeRawText(i + 1 < count ? ",\n" : "\n");
         }
     } else {
         for (int32_t i = 0; i < count; ++i) {
             writeQuotedFlush(readValue<const char*>(data + size_t(i) * sizeof(const char*)));
-            writeRaw("%s", i + 1 < count ? "," : " ");
+            writeRawText(i + 1 < count ? "," : " ");
             if (i >= 8 && i % 8 == 0) writeIndentation();
-            writeRaw("\n");
+            writeRawText("\n");
         }
     }
-    writeRaw("] ");
+    writeRawText("] ");
 }

@@ -115,7 +115,9 @@ private:
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
+    void writeRawText(const char* text);
     void writeIndentedV(const char* format, va_list args);
+    void writeIndentedText(const char* text);
     void writeIndentation();
     void writeQuoted(const char* text);
     void writeQuotedFlush(const char* text);
@@ -123,6 +125,10 @@ private:
     void writeHex(const char* prefix, const unsigned char* bytes, size_t length);
     void writeBytes(const void* bytes, size_t length);
     void writeBlobText(TextBlob* blob);
+    void writeGeneral(const double* values, int count);
+    void writeFixed16(double value);
+    void writeInts(const unsigned char* at, int count);
+    void writeNumberText(const char* text, size_t length);
     void formatValue(unsigned kind, const void* value);
     void formatArray(unsigned scalarKind, const ArrayValue& array);
     void formatArrayElement(unsigned scalarKind, const unsigned char* element);
@@ -137,8 +143,27 @@ private:
     void endBlock();
     void endParameterBlock();
     void emitIndented(const char* text, size_t length);
-    void flushLine(size_t used);
+    void appendBlanks(size_t count);
+    void appendPiece(const void* bytes, size_t length);
+    void pieceDone();
+    void sendText(const char* text, size_t length);
+    void flushLine();
     int indentation() const;
+
+    // Keeps the pieces of one statement in lineBuffer until the statement
+    // is complete, so it goes to the sink in one write. Outside a statement
+    // every piece goes on at once; nothing is left pending between calls.
+    class Statement {
+    public:
+        explicit Statement(tnxScene_api_file& writer);
+        ~Statement() noexcept(false);
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+    private:
+        tnxScene_api_file& writer_;
+        int exceptions_;
+    };
 
     WriterStack<int> depthStack;
     WriterStack<TextBlob*> blobList;
@@ -158,5 +183,7 @@ private:
     uint32_t writeOptions;
     char* formatBuffer;
     char* lineBuffer;
+    size_t lineUsed;     // bytes of lineBuffer not yet sent to the sink
+    int statementDepth;  // open Statement scopes
     char* savedLocale;
 };

@@ -22,8 +22,9 @@ void tnxScene_api_file::beginParameterBlock(bool bare) {
 }
 
 void tnxScene_api_file::endBlock() {
+    Statement statement(*this);
     --depth;
-    writeIndented("}\n");
+    writeIndentedText("}\n");
 }
 
 void tnxScene_api_file::endParameterBlock() {
@@ -32,11 +33,12 @@ void tnxScene_api_file::endParameterBlock() {
 }
 
 bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
-    writeRaw("\n");
-    if (!placed) writeIndented("#define ");
-    writeIndented("group ");
+    Statement statement(*this);
+    writeRawText("\n");
+    if (!placed) writeIndentedText("#define ");
+    writeIndentedText("group ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(true);
     return true;
 }
@@ -44,9 +46,10 @@ bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
 void tnxScene_api_file::endGroup() { endParameterBlock(); }
 
 bool tnxScene_api_file::beginObject(const char* name, bool placed) {
-    writeIndented(placed ? "object " : "#define object ");
+    Statement statement(*this);
+    writeIndentedText(placed ? "object " : "#define object ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(true);
     openTopBlock = kObjectBlock;
     return true;
@@ -58,9 +61,10 @@ void tnxScene_api_file::endObject() {
 }
 
 bool tnxScene_api_file::beginGeometry(const char* kind) {
-    writeIndented("geometry ");
+    Statement statement(*this);
+    writeIndentedText("geometry ");
     writeQuotedFlush(kind);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(false);
     return true;
 }
@@ -68,11 +72,12 @@ bool tnxScene_api_file::beginGeometry(const char* kind) {
 void tnxScene_api_file::endGeometry() { endParameterBlock(); }
 
 bool tnxScene_api_file::beginAnimation(const char* kind, const char* name) {
-    writeIndented("animation ");
+    Statement statement(*this);
+    writeIndentedText("animation ");
     writeQuotedFlush(kind);
-    writeIndented(" ");
+    writeIndentedText(" ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(false);
     return true;
 }
@@ -83,9 +88,10 @@ int tnxScene_api_file::endAnimation() {
 }
 
 bool tnxScene_api_file::beginAccel(const char* name) {
-    writeIndented("\naccel ");
+    Statement statement(*this);
+    writeIndentedText("\naccel ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     beginParameterBlock(false);
     return true;
 }
@@ -95,9 +101,10 @@ void tnxScene_api_file::endAccel() { endParameterBlock(); }
 // Blocks that keep the parameter form.
 
 bool tnxScene_api_file::beginLoad(const char* module) {
-    writeIndented("load ");
+    Statement statement(*this);
+    writeIndentedText("load ");
     writeQuotedFlush(module);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     ++depth;
     return true;
 }
@@ -105,10 +112,11 @@ bool tnxScene_api_file::beginLoad(const char* module) {
 void tnxScene_api_file::endLoad() { endBlock(); }
 
 bool tnxScene_api_file::beginLight(const char* name) {
-    writeRaw("\n");
-    writeIndented("light ");
+    Statement statement(*this);
+    writeRawText("\n");
+    writeIndentedText("light ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     ++depth;
     return true;
 }
@@ -116,9 +124,10 @@ bool tnxScene_api_file::beginLight(const char* name) {
 void tnxScene_api_file::endLight() { endBlock(); }
 
 bool tnxScene_api_file::beginMatrix(const char* name) {
-    writeIndented("#define matrix ");
+    Statement statement(*this);
+    writeIndentedText("#define matrix ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     ++depth;
     return true;
 }
@@ -126,10 +135,11 @@ bool tnxScene_api_file::beginMatrix(const char* name) {
 void tnxScene_api_file::endMatrix() { endBlock(); }
 
 bool tnxScene_api_file::beginMaterial(const char* name, bool placed) {
-    if (!placed) writeIndented("\n#define ");
-    writeIndented("material ");
+    Statement statement(*this);
+    if (!placed) writeIndentedText("\n#define ");
+    writeIndentedText("material ");
     writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     ++depth;
     return true;
 }
@@ -137,13 +147,14 @@ bool tnxScene_api_file::beginMaterial(const char* name, bool placed) {
 void tnxScene_api_file::endMaterial() { endBlock(); }
 
 bool tnxScene_api_file::beginOutput(const char* first, const char* second, const char* third) {
-    writeIndented("output ");
+    Statement statement(*this);
+    writeIndentedText("output ");
     writeQuotedFlush(first);
-    writeRaw(" ");
+    writeRawText(" ");
     writeQuotedFlush(second);
-    writeRaw(" ");
+    writeRawText(" ");
     writeQuotedFlush(third);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     bareNames = false;
     ++depth;
     return true;
@@ -158,12 +169,14 @@ void tnxScene_api_file::endOutput() {
 // an object is open. Their statements go to the file even inside a capture.
 
 bool tnxScene_api_file::beginTopBlock(TopBlock block, const char* name, const char* keyword) {
+    Statement statement(*this);
     if (openTopBlock != kNoTopBlock) return false;
+    flushLine();  // the sink changes
     capturing = false;
     if (block == kCameraBlock && name) {
         writeIndented("\n%s ", keyword);
         writeQuotedFlush(name);
-        writeRaw(" {\n");
+        writeRawText(" {\n");
     } else {
         writeIndented("\n%s {\n", keyword);
     }
@@ -187,7 +200,8 @@ bool tnxScene_api_file::beginImage() { return beginTopBlock(kImageBlock, nullptr
 void tnxScene_api_file::endImage() { endTopBlock(kImageBlock); }
 
 bool tnxScene_api_file::modifyCamera(const char* name) {
-    writeIndented("#modify ");
+    Statement statement(*this);
+    writeIndentedText("#modify ");
     return beginCamera(name);
 }
 
@@ -218,17 +232,19 @@ void tnxScene_api_file::translate(const double& x, const double& y, const double
 // Shaders.
 
 bool tnxScene_api_file::beginShader(const char* name, const char* type) {
+    Statement statement(*this);
     captureStack.push(capturing);
     blobStack.push(currentBlob);
     bareNameStack.push(bareNames);
     bareNames = false;
+    flushLine();  // the sink changes
     if (name) {
         capturing = false;
-        writeIndented("#define shader ");
+        writeIndentedText("#define shader ");
         writeQuotedFlush(name);
-        writeRaw(" ");
+        writeRawText(" ");
         writeQuotedFlush(type);
-        writeRaw(" {\n");
+        writeRawText(" {\n");
         ++depth;
         return true;
     }
@@ -239,16 +255,18 @@ bool tnxScene_api_file::beginShader(const char* name, const char* type) {
     depthStack.push(depth);
     depth = 0;
     writeQuoted(type);
-    writeRaw(" {\n");
+    writeRawText(" {\n");
     depth = 1;
     return true;
 }
 
 bool tnxScene_api_file::beginShaderWithId(const char* type, int id) {
+    Statement statement(*this);
     captureStack.push(capturing);
     blobStack.push(currentBlob);
     bareNameStack.push(bareNames);
     bareNames = false;
+    flushLine();  // the sink changes
     capturing = false;
     writeIndented("#define shader %d %s {\n", id, type ? type : "");
     ++depth;
@@ -256,68 +274,79 @@ bool tnxScene_api_file::beginShaderWithId(const char* type, int id) {
 }
 
 void tnxScene_api_file::endShader() {
+    Statement statement(*this);
     --depth;
     if (capturing) {
-        writeIndented("}");
+        writeIndentedText("}");
         depth = depthStack.pop();
     } else {
-        writeIndented("}\n");
+        writeIndentedText("}\n");
     }
     bareNames = bareNameStack.pop();
     blobStack.pop();
+    flushLine();  // the sink changes
     capturing = captureStack.pop();
 }
 
 TextBlob* tnxScene_api_file::shaderText() { return currentBlob; }
 void tnxScene_api_file::pushShaderText() { blobStack.push(currentBlob); }
-void tnxScene_api_file::popShaderText() { currentBlob = blobStack.pop(); }
+void tnxScene_api_file::popShaderText() {
+    flushLine();
+    currentBlob = blobStack.pop();
+}
 
 void tnxScene_api_file::assignShaderText(int role, TextBlob* blob) {
+    Statement statement(*this);
     if (!blob) return;
     if (knownRole(role)) {
         writeIndented("%s ", kRoleWords[role]);
     } else {
-        writeIndented("// assuming surface shader\n");
-        writeIndented("surface ");
+        writeIndentedText("// assuming surface shader\n");
+        writeIndentedText("surface ");
     }
     writeBlobText(blob);
-    writeIndented("\n");
+    writeIndentedText("\n");
 }
 
 void tnxScene_api_file::assignShaderId(int role, int id) {
+    Statement statement(*this);
     if (knownRole(role)) {
         writeIndented("%s", kRoleWords[role]);
     } else {
-        writeIndented("// assuming surface shader\n");
-        writeIndented("surface ");
+        writeIndentedText("// assuming surface shader\n");
+        writeIndentedText("surface ");
     }
     writeRaw(" %d\n", id);
 }
 
 bool tnxScene_api_file::linkShaderId(const char* name, int id) {
+    Statement statement(*this);
     writeQuoted(name);
     writeRaw(" ! %d,\n", id);
     return true;
 }
 
 bool tnxScene_api_file::linkShaderText(const char* name, TextBlob* blob) {
+    Statement statement(*this);
     writeQuoted(name);
-    writeRaw(" ! ");
+    writeRawText(" ! ");
     writeBlobText(blob);
-    writeIndented(",\n");
+    writeIndentedText(",\n");
     return true;
 }
 
 bool tnxScene_api_file::useMaterial(const char* name) {
-    writeIndented("material ");
+    Statement statement(*this);
+    writeIndentedText("material ");
     writeQuotedFlush(name);
-    writeRaw("\n");
+    writeRawText("\n");
     return true;
 }
 
 // Parameters and attributes.
 
 bool tnxScene_api_file::setParameter(const char* name, unsigned kind, const void* value) {
+    Statement statement(*this);
     if (kind == ValueKinds::kTextBlob) {
         value = value ? *static_cast<TextBlob* const*>(value) : nullptr;
     } else if (kind == ValueKinds::kStringPtr) {
@@ -329,42 +358,46 @@ bool tnxScene_api_file::setParameter(const char* name, unsigned kind, const void
     if (bareNames) {
         writeIndented("%s ", name ? name : "");
         formatValue(kind, value);
-        writeRaw("\n");
+        writeRawText("\n");
     } else {
         writeQuoted(name);
-        writeRaw(" ");
+        writeRawText(" ");
         formatValue(kind, value);
-        writeRaw(",\n");
+        writeRawText(",\n");
     }
     return true;
 }
 
 void tnxScene_api_file::setAttribute(const char* name, const char* value) {
-    writeIndented("attribute ");
+    Statement statement(*this);
+    writeIndentedText("attribute ");
     writeQuotedFlush(name);
-    writeRaw(" ");
+    writeRawText(" ");
     writeQuotedFlush(value);
-    writeRaw("\n");
+    writeRawText("\n");
 }
 
 void tnxScene_api_file::binaryValue(const char* name, const unsigned char* bytes, int length) {
+    Statement statement(*this);
     writeIndented("%s ", name ? name : "");
     writeHexBlob(bytes, length);
-    writeIndented("\n");
+    writeIndentedText("\n");
 }
 
 void tnxScene_api_file::setIcon(const unsigned char* bytes, int length) {
-    writeIndented("icon ");
+    Statement statement(*this);
+    writeIndentedText("icon ");
     writeHexBlob(bytes, length);
-    writeIndented("\n");
+    writeIndentedText("\n");
 }
 
 // Streamed arrays.
 
 bool tnxScene_api_file::beginArray(const char* name) {
+    Statement statement(*this);
     elementCount = 0;
     writeQuoted(name);
-    writeRaw(" [\n");
+    writeRawText(" [\n");
     ++depth;
     writeIndentation();
     elementWords.clear();
@@ -372,6 +405,7 @@ bool tnxScene_api_file::beginArray(const char* name) {
 }
 
 void tnxScene_api_file::addArrayElement(unsigned kind, const void* value) {
+    Statement statement(*this);
     if (binaryArrays && (kind == 1 || kind == 3 || kind == 6)) {
         if (!value) return;
         uint32_t words[3];
@@ -389,10 +423,10 @@ void tnxScene_api_file::addArrayElement(unsigned kind, const void* value) {
     if (elementCount > 0) {
         const bool lineFull = kind == 1 ? elementCount % 2 == 0 : elementCount % 6 == 0;
         if (lineFull) {
-            writeRaw(",\n");
+            writeRawText(",\n");
             writeIndentation();
         } else {
-            writeRaw(", ");
+            writeRawText(", ");
         }
     }
     formatValue(kind, value);
@@ -403,12 +437,13 @@ void tnxScene_api_file::addArrayElement(unsigned kind, const void* value) {
 }
 
 void tnxScene_api_file::endArray() {
+    Statement statement(*this);
     const int32_t words = elementWords.size();
     if (words > 0) {
         const uint32_t tag = elementTag == 'c' ? 0x63030201u : elementTag == 'f' ? 0x66030201u : 0x69030201u;
         writeBinaryBlock(tag, words, elementWords.words(), size_t(words) * sizeof(uint32_t));
     }
-    writeRaw(" ],\n");
+    writeRawText(" ],\n");
     --depth;
     elementWords.clear();
 }
@@ -420,13 +455,14 @@ void tnxScene_api_file::setFlags(unsigned flags) { writeIndented("flags %u\n", f
 void tnxScene_api_file::setVersion(int version) { writeIndented("version %d\n\n", version == -1 ? 8 : version); }
 
 void tnxScene_api_file::reportProgress(const char* text, float fraction) {
-    writeIndented("progress ");
+    Statement statement(*this);
+    writeIndentedText("progress ");
     writeQuotedFlush(text);
     writeRaw(" %.3f\n\n", double(fraction));
 }
 
 bool tnxScene_api_file::requestRender() {
-    writeIndented("\nrender\n");
+    writeIndentedText("\nrender\n");
     return true;
 }
 
@@ -438,6 +474,7 @@ void tnxScene_api_file::printText(const char* format, ...) {
 }
 
 void tnxScene_api_file::writeMessage(const char* keyword, const char* text) {
+    Statement statement(*this);
     writeIndented("%s \"", keyword);
     writeIndented("%s", text ? text : "");
     writeRaw("\"\n");

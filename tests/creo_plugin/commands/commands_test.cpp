@@ -33,6 +33,7 @@ protected:
             writeFile(settingsFileName(), settingsXml);
         }
         host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
+        host->keepCallOrder(true);
         host->loadModelText(kPartFixture);
         EXPECT_EQ(host->initialize(), 0);
         return *host;

@@ -32,7 +32,7 @@ struct ScratchFolder {
 };
 
 int calls(const sim::CreoHost& host, const std::string& function) {
-    return static_cast<int>(std::count(host.calls().begin(), host.calls().end(), function));
+    return host.callCount(function);
 }
 
 }  // namespace

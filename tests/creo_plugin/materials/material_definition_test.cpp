@@ -193,7 +193,7 @@ TEST_F(WriteMaterialTest, TexturePathIsTheHostsWhenItFindsTheFileElseTheRecordsO
     // A path that does not fit the host's field is not handed over.
     const std::wstring longPath = L"/" + std::wstring(1500, L'd') + L"/wood.jpg";
     EXPECT_EQ(textureLine(longPath), platform::wideToAnsi(longPath));
-    EXPECT_EQ(std::count(host.state.calls.begin(), host.state.calls.end(), "ProTexturePathGet"), 2);
+    EXPECT_EQ(host.state.calls.count("ProTexturePathGet"), 2);
     expectClean();
 }
 

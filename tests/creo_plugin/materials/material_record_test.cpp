@@ -122,8 +122,7 @@ protected:
 
     int callsOf(const std::string& prefix) const
     {
-        return static_cast<int>(std::count_if(host.state.calls.begin(), host.state.calls.end(),
-                                              [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+        return host.state.calls.countStartingWith(prefix);
     }
 
     void expectClean() const
@@ -365,7 +364,7 @@ TEST_F(MaterialFromAppearanceTest, AToolkitFailureIsCaughtItsReferencesReleasedA
         expectRecord(materialFromAppearance(currentPlugin(), &item, assemblyPath, nullptr, nullptr), surfaceRoad);
         EXPECT_EQ(failing.state.allocations.live(), 0u) << "references not released";
         EXPECT_TRUE(failing.state.errors.empty());
-        EXPECT_GT(std::count(failing.state.calls.begin(), failing.state.calls.end(), function), 0);
+        EXPECT_GT(failing.state.calls.count(function), 0);
         failing.state.failures.clear();
     }
 }

@@ -69,6 +69,21 @@ TEST(NurbsPatchRead, RangesComeFromTheKnotsAtTheDegrees)
     EXPECT_EQ(patch.Pw.size(), 48u);
 }
 
+// The plug-in refills one patch for every surface: a smaller patch read into
+// a larger one's storage leaves nothing of the larger one.
+TEST(NurbsPatchRead, ARefilledPatchHoldsOnlyTheNewOne)
+{
+    NurbsPatch patch;
+    ASSERT_TRUE(readPatch({3, 1}, {-1, -0.5, 0, 0.25, 0.75, 1, 1.5, 2}, {5, 5, 7, 9, 9}, numbered(12), {}, 12, patch));
+    ASSERT_TRUE(readPatch({1, 1}, {0, 0, 1, 1}, {2, 2, 3, 3}, numbered(4), {}, 4, patch));
+    EXPECT_EQ(patch.uknot, (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(patch.vknot, (std::vector<double>{2, 2, 3, 3}));
+    EXPECT_EQ(patch.Pw.size(), 16u);
+    EXPECT_EQ(std::vector<double>(patch.Pw.begin() + 4, patch.Pw.begin() + 8), (std::vector<double>{2, 12, 22, 1}));
+    EXPECT_EQ(patch.uorder, 2);
+    EXPECT_EQ(patch.vmax, 3);
+}
+
 // A patch that does not add up is refused before any array is read past its end.
 TEST(NurbsPatchRead, RefusesPatchesThatDoNotAddUp)
 {
@@ -177,6 +192,7 @@ TEST(NurbsSurfaces, QuiltRecordsAreReleasedTogetherWithTheInterfaceData)
 {
     GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + "<quilt id=\"1\" feature=\"1\">" + planeXml(2, 1, 0, 2, 1) +
                                "</quilt>"));
+    run.keepCallOrder();
     const scenereader::Scene scene = run.run();
     EXPECT_EQ(nurbsObjects(scene).size(), 2u);
     const std::vector<std::string> calls = run.calls();

@@ -141,7 +141,5 @@ TEST_F(CamerasTest, NothingWithoutARequestClient)
     host.state.session.parseFixture(R"(<creo_session current="m"><model name="m" type="part"/></creo_session>)");
     ASSERT_EQ(host.start(), 0);
     exportCameras(currentPlugin(), host.currentModel());
-    for (const std::string& call : host.state.calls) {
-        EXPECT_EQ(call.rfind("ProView", 0), std::string::npos) << call;
-    }
+    EXPECT_EQ(host.state.calls.countStartingWith("ProView"), 0);
 }

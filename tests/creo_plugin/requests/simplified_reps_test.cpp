@@ -43,8 +43,7 @@ protected:
         choice.defaultAction = top.defaultAction;
         choice.includeByDefault = top.includeByDefault;
         for (const auto& item : table) choice.items[pathText(item.first)] = item.second.actionType;
-        const auto& calls = host->state.calls;
-        choice.asked = std::find(calls.begin(), calls.end(), "ProSimprepSelect") != calls.end();
+        choice.asked = host->state.calls.count("ProSimprepSelect") != 0;
         EXPECT_EQ(host->state.allocations.live(), 0u) << "representation data not given back";
         EXPECT_TRUE(host->state.errors.empty());
         return choice;

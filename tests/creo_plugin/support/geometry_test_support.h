@@ -154,15 +154,15 @@ public:
         return failed;
     }
 
-    // Host functions called, from the `from`th call on.
+    // Host functions called in order, from the `from`th call on; kept only
+    // after keepCallOrder.
+    void keepCallOrder() { host.state.calls.keepOrder(true); }
     std::vector<std::string> calls(std::size_t from = 0) const
     {
-        return std::vector<std::string>(host.state.calls.begin() + static_cast<long>(from), host.state.calls.end());
+        const std::vector<std::string>& order = host.state.calls.order();
+        return std::vector<std::string>(order.begin() + static_cast<long>(from), order.end());
     }
-    int callCount(const std::string& function) const
-    {
-        return static_cast<int>(std::count(host.state.calls.begin(), host.state.calls.end(), function));
-    }
+    int callCount(const std::string& function) const { return host.state.calls.count(function); }
     // The ids of the surfaces the host was asked to tessellate, in order.
     std::vector<int> tessellatedSurfaces()
     {

@@ -469,6 +469,29 @@ TEST(SceneFileWriterBuffers, FormattedTextIsCutBeforeIndenting) {
     EXPECT_EQ(written.substr(written.size() - 3), "q,\n");
 }
 
+// A statement's pieces gather in the line buffer; one that does not fit the
+// room left sends the buffer on first. Every byte arrives, in order, in the
+// file and in a blob, and nothing is pending once the call returns.
+TEST(SceneFileWriterBuffers, PiecesPastTheRoomLeftArriveWholeAndInOrder) {
+    const std::string name(tnxScene_api_file::kBufferSize - 4, 'n');  // quoted, 2 bytes short of full
+    const double value = 1.5;
+    const std::string expected = "\"" + name + "\" 1.5000000000000000,\n";
+
+    WriterCapture c;
+    c.writer->beginShader("s", "t");
+    c.take();
+    c.writer->setParameter(name.c_str(), kDouble, &value);
+    EXPECT_TRUE(c.take() == expected);
+
+    c.writer->beginShader(nullptr, "t");
+    TextBlob* blob = c.writer->shaderText();
+    const size_t before = size_t(blob->length);
+    c.writer->setParameter(name.c_str(), kDouble, &value);
+    EXPECT_TRUE(std::string(blob->text + before, size_t(blob->length) - before) == expected);
+    EXPECT_EQ(blob->binary, 0);
+    EXPECT_EQ(c.take(), "");
+}
+
 // --- stacks -------------------------------------------------------------
 
 TEST(SceneFileWriterStack, EmptyPopsYieldZeroFalseNull) {
