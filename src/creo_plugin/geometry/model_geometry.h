@@ -36,8 +36,8 @@ void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vecto
                         const ComponentPath& fullPath, const ComponentPath& levelPath, const std::string& name,
                         const PlacementMatrix& placement, bool send);
 
-// The model's own name, which names its objects, NURBS material groups and
-// materials: the host's name in the toolkit's narrow form, whole (a field
+// The model's own name, which names its objects, NURBS material groups,
+// materials and (in an assembly) its component group: the host's name in the toolkit's narrow form, whole (a field
 // of 32 wide characters can need more than 32 bytes). Empty when the host
 // cannot give it.
 std::string modelOwnName(ProMdl model);

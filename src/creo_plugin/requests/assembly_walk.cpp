@@ -12,10 +12,6 @@
 
 namespace {
 
-// A narrow name needs at most four bytes for each wide character of the
-// host's name field, so the toolkit's conversion never has to cut it.
-constexpr int kNarrowNameBytes = 4 * PRO_NAME_SIZE;
-
 // The layers holding a layer item, as the host hands them out; given back
 // with ProArrayFree however the filter ends.
 class LayerArray {
@@ -114,18 +110,6 @@ ComponentPath makePath(ProMdl owner, const int* ids, int count)
         path = built;
     }
     return path;
-}
-
-std::string modelName(ProMdl model)
-{
-    ProName wide = {};
-    if (ProMdlNameGet(model, wide) != PRO_TK_NO_ERROR) {
-        return std::string();
-    }
-    wide[PRO_NAME_SIZE - 1] = L'\0';
-    char narrow[kNarrowNameBytes];
-    hostWideToNarrow(narrow, wide, kNarrowNameBytes);
-    return narrow;
 }
 
 // Step 6: unchanged only when both the cached and the current stamp are
@@ -244,7 +228,7 @@ bool examineComponent(CreoPlugin& plugin, const ProFeature& feature, VisitContex
     if (ProAsmcompMdlGet(&record, &visit.model) != PRO_TK_NO_ERROR) {
         return false;
     }
-    visit.name = modelName(visit.model);
+    visit.name = modelOwnName(visit.model);
 
     int ids[PRO_COMPONENT_PATH_MAX_DEPTH];
     std::copy(context.path.ids, context.path.ids + context.path.count, ids);
