@@ -267,8 +267,8 @@ void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vecto
                         const ComponentPath& fullPath, const ComponentPath& levelPath, const std::string& name,
                         const PlacementMatrix& placement, bool send)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    if (!client || !client->sceneInterface()) {
+    tnx::tnxSceneapi_oo* client = plugin.writingClient();
+    if (!client) {
         return;
     }
     client->beginGroup(name);

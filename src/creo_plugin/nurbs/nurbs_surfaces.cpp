@@ -6,7 +6,6 @@
 #include "nurbs/trim_loops.h"
 
 #include "tnxScene_api.h"
-#include "tnxSceneapi_oo.h"
 
 #include <limits>
 
@@ -77,8 +76,7 @@ bool readNurbsPatch(const int degrees[2], const double* uKnots, const double* vK
 
 void writeNurbsSurface(CreoPlugin& plugin, ProSurfacedata* interfaceSurface)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+    tnxScene_api* scene = plugin.sceneWriter();
     if (!scene || !interfaceSurface) {
         return;
     }
@@ -130,8 +128,7 @@ void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, co
             ContourVisitData data(model, surface, interfaceData, edgeIndex, surfaceIds);
             ProSurfaceContourVisit(surface, collectContourTrim, nullptr, &data);
         }
-        tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-        tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+        tnxScene_api* scene = plugin.sceneWriter();
         if (!scene) {
             return;
         }
@@ -141,6 +138,6 @@ void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, co
         writeTrimData(plugin);
         scene->endGeometry();
         writeMaterial(plugin, modelName, record);
-        client->sceneInterface()->endObject();
+        scene->endObject();
     }
 }

@@ -197,8 +197,8 @@ void writeSubassembly(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const Vis
 void walkComponent(const ProFeature& feature, VisitContext& context)
 {
     CreoPlugin& plugin = currentPlugin();
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    if (!client || !client->sceneInterface()) {
+    tnx::tnxSceneapi_oo* client = plugin.writingClient();
+    if (!client) {
         return;  // no request is writing
     }
     ComponentVisit visit;

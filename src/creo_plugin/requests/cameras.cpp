@@ -58,7 +58,7 @@ struct ViewNames {
 
 void exportCameras(CreoPlugin& plugin, ProMdl model)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
+    tnx::tnxSceneapi_oo* client = plugin.writingClient();
     if (!client) {
         return;
     }
