@@ -215,11 +215,7 @@ std::string modelOwnName(ProMdl model)
 
 ProError acceptSurface(ProSurface surface, ProAppData data)
 {
-    ProError answer = PRO_TK_CONTINUE;
-    guardHostEntry("the surface filter", [&] {
-        answer = surfaceAccepted(surface, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
-    });
-    return answer;
+    return guardHostFilter("the surface filter", [&] { return surfaceAccepted(surface, visitData(data)); });
 }
 
 ProError collectSurface(ProSurface surface, ProError, ProAppData data)
@@ -237,11 +233,7 @@ ProError collectSurface(ProSurface surface, ProError, ProAppData data)
 
 ProError acceptQuilt(ProQuilt quilt, ProAppData data)
 {
-    ProError answer = PRO_TK_CONTINUE;
-    guardHostEntry("the quilt filter", [&] {
-        answer = quiltAccepted(quilt, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
-    });
-    return answer;
+    return guardHostFilter("the quilt filter", [&] { return quiltAccepted(quilt, visitData(data)); });
 }
 
 ProError visitQuiltSurfaces(ProQuilt quilt, ProError, ProAppData data)

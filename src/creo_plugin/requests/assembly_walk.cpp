@@ -269,14 +269,9 @@ VisitContext subassemblyContext(const VisitContext& parent, const ComponentVisit
 
 ProError acceptComponent(ProFeature* feature, ProAppData data)
 {
-    ProError answer = PRO_TK_CONTINUE;
-    guardHostEntry("The component filter", [&] {
-        if (feature && data) {
-            answer = componentAccepted(*feature, *static_cast<VisitContext*>(data)) ? PRO_TK_NO_ERROR
-                                                                                     : PRO_TK_CONTINUE;
-        }
+    return guardHostFilter("The component filter", [&] {
+        return feature && data && componentAccepted(*feature, *static_cast<VisitContext*>(data));
     });
-    return answer;
 }
 
 ProError visitComponent(ProFeature* feature, ProError, ProAppData data)
