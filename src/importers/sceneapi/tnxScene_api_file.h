@@ -136,6 +136,9 @@ private:
     void beginParameterBlock(bool bare);
     void endBlock();
     void endParameterBlock();
+    // The head of a named block: the keyword (indented as given), the quoted
+    // name and the opening brace.
+    void writeBlockHead(const char* keyword, const char* name);
     void emitIndented(const char* text, size_t length);
     void flushLine(size_t used);
     int indentation() const;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -31,12 +32,16 @@ void tnxScene_api_file::endParameterBlock() {
     bareNames = bareNameStack.pop();
 }
 
+void tnxScene_api_file::writeBlockHead(const char* keyword, const char* name) {
+    writeIndented("%s", keyword);
+    writeQuotedFlush(name);
+    writeRaw(" {\n");
+}
+
 bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
     writeRaw("\n");
     if (!placed) writeIndented("#define ");
-    writeIndented("group ");
-    writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeBlockHead("group ", name);
     beginParameterBlock(true);
     return true;
 }
@@ -44,9 +49,7 @@ bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
 void tnxScene_api_file::endGroup() { endParameterBlock(); }
 
 bool tnxScene_api_file::beginObject(const char* name, bool placed) {
-    writeIndented(placed ? "object " : "#define object ");
-    writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeBlockHead(placed ? "object " : "#define object ", name);
     beginParameterBlock(true);
     openTopBlock = kObjectBlock;
     return true;
@@ -58,9 +61,7 @@ void tnxScene_api_file::endObject() {
 }
 
 bool tnxScene_api_file::beginGeometry(const char* kind) {
-    writeIndented("geometry ");
-    writeQuotedFlush(kind);
-    writeRaw(" {\n");
+    writeBlockHead("geometry ", kind);
     beginParameterBlock(false);
     return true;
 }
@@ -70,9 +71,7 @@ void tnxScene_api_file::endGeometry() { endParameterBlock(); }
 bool tnxScene_api_file::beginAnimation(const char* kind, const char* name) {
     writeIndented("animation ");
     writeQuotedFlush(kind);
-    writeIndented(" ");
-    writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeBlockHead(" ", name);
     beginParameterBlock(false);
     return true;
 }
@@ -83,9 +82,7 @@ int tnxScene_api_file::endAnimation() {
 }
 
 bool tnxScene_api_file::beginAccel(const char* name) {
-    writeIndented("\naccel ");
-    writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeBlockHead("\naccel ", name);
     beginParameterBlock(false);
     return true;
 }
@@ -95,9 +92,7 @@ void tnxScene_api_file::endAccel() { endParameterBlock(); }
 // Blocks that keep the parameter form.
 
 bool tnxScene_api_file::beginLoad(const char* module) {
-    writeIndented("load ");
-    writeQuotedFlush(module);
-    writeRaw(" {\n");
+    writeBlockHead("load ", module);
     ++depth;
     return true;
 }
@@ -106,9 +101,7 @@ void tnxScene_api_file::endLoad() { endBlock(); }
 
 bool tnxScene_api_file::beginLight(const char* name) {
     writeRaw("\n");
-    writeIndented("light ");
-    writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeBlockHead("light ", name);
     ++depth;
     return true;
 }
@@ -116,9 +109,7 @@ bool tnxScene_api_file::beginLight(const char* name) {
 void tnxScene_api_file::endLight() { endBlock(); }
 
 bool tnxScene_api_file::beginMatrix(const char* name) {
-    writeIndented("#define matrix ");
-    writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeBlockHead("#define matrix ", name);
     ++depth;
     return true;
 }
@@ -127,9 +118,7 @@ void tnxScene_api_file::endMatrix() { endBlock(); }
 
 bool tnxScene_api_file::beginMaterial(const char* name, bool placed) {
     if (!placed) writeIndented("\n#define ");
-    writeIndented("material ");
-    writeQuotedFlush(name);
-    writeRaw(" {\n");
+    writeBlockHead("material ", name);
     ++depth;
     return true;
 }
@@ -161,9 +150,7 @@ bool tnxScene_api_file::beginTopBlock(TopBlock block, const char* name, const ch
     if (openTopBlock != kNoTopBlock) return false;
     capturing = false;
     if (block == kCameraBlock && name) {
-        writeIndented("\n%s ", keyword);
-        writeQuotedFlush(name);
-        writeRaw(" {\n");
+        writeBlockHead(("\n" + std::string(keyword) + " ").c_str(), name);
     } else {
         writeIndented("\n%s {\n", keyword);
     }
