@@ -34,18 +34,34 @@ T queried(T start, Query query)
     return query(&value) == PRO_TK_NO_ERROR ? value : start;
 }
 
-// Every value starts as an accepted surface's, so a query that fails keeps it.
+// What both filters read of a geometry item and the feature that owns it.
+// Every value starts as an accepted item's, so a query that fails keeps it.
+struct ItemState {
+    ProFeature feature = {};
+    int status = PRO_FEAT_ACTIVE;
+    int type = 0;
+    ProBoolean inactive = PRO_B_FALSE;
+
+    bool accepted() const { return status == PRO_FEAT_ACTIVE && !inactive && type != PRO_FEAT_THREAD; }
+};
+
+ItemState readItemState(ProGeomitem& item)
+{
+    ItemState state;
+    ProGeomitemFeatureGet(&item, &state.feature);
+    ProFeature& feature = state.feature;
+    state.status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
+    state.type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
+    state.inactive =
+        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
+    return state;
+}
+
 bool surfaceAccepted(ProSurface surface, const GeometryVisitData& data)
 {
     ProGeomitem item = {};
     ProSurfaceToGeomitem(data.model, surface, &item);
-    ProFeature feature = {};
-    ProGeomitemFeatureGet(&item, &feature);
-    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
-    const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
-    const ProBoolean inactive =
-        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
-    return status == PRO_FEAT_ACTIVE && !inactive && type != PRO_FEAT_THREAD;
+    return readItemState(item).accepted();
 }
 
 // The layer status of an item: 1 unless the host says otherwise.
@@ -62,12 +78,8 @@ bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
 {
     ProGeomitem item = {};
     ProQuiltToGeomitem(data.model, quilt, &item);
-    ProFeature feature = {};
-    ProGeomitemFeatureGet(&item, &feature);
-    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
-    const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
-    const ProBoolean inactive =
-        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
+    ItemState state = readItemState(item);
+    ProFeature& feature = state.feature;
     const ProBoolean itemHidden =
         queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProModelitemIsHidden(&item, out); });
     const ProBoolean featureHidden =
@@ -82,8 +94,7 @@ bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
     if (layerStatus(PRO_LAYER_ITEM_FEATURE, feature.id, data.model) == 0) {
         return false;
     }
-    return status == PRO_FEAT_ACTIVE && !inactive && !itemHidden && !featureHidden && !backup &&
-           type != PRO_FEAT_THREAD;
+    return state.accepted() && !itemHidden && !featureHidden && !backup;
 }
 
 ProError acceptEveryFacetSet(ProFacetSet, ProAppData)
