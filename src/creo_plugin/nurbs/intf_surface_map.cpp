@@ -109,6 +109,22 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
     return false;
 }
 
+// Calls `use` with each record of one kind in the interface data and its
+// index; a record the host does not give is passed over.
+template <typename Record, typename Use>
+void forEachIntfRecord(ProIntfData* data, ProError (*count)(ProIntfData*, int*),
+                       ProError (*get)(ProIntfData*, int, Record**), Use use)
+{
+    int total = 0;
+    count(data, &total);
+    for (int i = 0; i < total; ++i) {
+        Record* record = nullptr;
+        if (get(data, i, &record) == PRO_TK_NO_ERROR && record) {
+            use(record, i);
+        }
+    }
+}
+
 }  // namespace
 
 void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProSurface> surfaces,
@@ -123,13 +139,7 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
         return;
     }
 
-    int edgeCount = 0;
-    ProIntfDataEdgeCount(data, &edgeCount);
-    for (int i = 0; i < edgeCount; ++i) {
-        ProEdgedata* edge = nullptr;
-        if (ProIntfDataEdgeGet(data, i, &edge) != PRO_TK_NO_ERROR || !edge) {
-            continue;
-        }
+    forEachIntfRecord(data, ProIntfDataEdgeCount, ProIntfDataEdgeGet, [&](ProEdgedata* edge, int i) {
         struct HeldEdge {
             ProEdgedata* edge;
             ~HeldEdge() { ProEdgedataMemoryFree(edge); }
@@ -138,26 +148,15 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
         if (ProEdgedataGet(edge, &id, nullptr, nullptr, nullptr) == PRO_TK_NO_ERROR) {
             edgeIndex[id] = i;  // the later edge wins
         }
-    }
+    });
 
-    int surfaceCount = 0;
-    ProIntfDataSurfaceCount(data, &surfaceCount);
-    for (int i = 0; i < surfaceCount; ++i) {
-        ProSurfacedata* record = nullptr;
-        if (ProIntfDataSurfaceGet(data, i, &record) == PRO_TK_NO_ERROR && record) {
-            assignById(record, surfaceIds, surfaceMap, unmatched);
-        }
-    }
+    forEachIntfRecord(data, ProIntfDataSurfaceCount, ProIntfDataSurfaceGet, [&](ProSurfacedata* record, int) {
+        assignById(record, surfaceIds, surfaceMap, unmatched);
+    });
 
     // Quilt records stay with the caller until the interface data goes: the
     // tables point into the surface records they list.
-    int quiltCount = 0;
-    ProIntfDataQuiltCount(data, &quiltCount);
-    for (int i = 0; i < quiltCount; ++i) {
-        ProQuiltdata* quilt = nullptr;
-        if (ProIntfDataQuiltGet(data, i, &quilt) != PRO_TK_NO_ERROR || !quilt) {
-            continue;
-        }
+    forEachIntfRecord(data, ProIntfDataQuiltCount, ProIntfDataQuiltGet, [&](ProQuiltdata* quilt, int) {
         quilts.push_back(quilt);
         const int count = hostArraySize(quilt->surfaces);
         for (int k = 0; k < count; ++k) {
@@ -165,7 +164,7 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
                 assignById(quilt->surfaces[k], surfaceIds, surfaceMap, unmatched);
             }
         }
-    }
+    });
 
     for (ProSurfacedata* record : unmatched) {
         int id = 0;
