@@ -112,11 +112,7 @@ ProError objectCast(ProAppId app, OtkObject object, int classId, OtkObject* cast
 ProError objectRelease(ProAppId app, OtkObject object) {
     HostState* state = enterHost(app, "OtkObjectRelease");
     if (state == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kReferenceKind, object)) {
-        state->error("OtkObjectRelease of something that is no live object reference");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "OtkObjectRelease", kReferenceKind, object, "object reference");
 }
 
 ProError modelItemSelectionCreate(ProAppId app, OtkObject modelItem, OtkObject componentPath, OtkObject* selection) {

@@ -112,11 +112,7 @@ ProError surfacetessellationinputUvprojectionSet(ProAppId app, ProSurfaceTessell
 ProError surfacetessellationinputFree(ProAppId app, ProSurfaceTessellationInput input) {
     HostState* state = enterHost(app, "ProSurfacetessellationinputFree");
     if (state == nullptr || input == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kInputKind, input)) {
-        state->error("ProSurfacetessellationinputFree of something that is no live tessellation input");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "ProSurfacetessellationinputFree", kInputKind, input, "tessellation input");
 }
 
 // Fails for an input without a chord height, a height outside the surface's
@@ -207,11 +203,7 @@ ProError tessellationFacetsGet(ProAppId app, ProTessellation handle, ProTriangle
 ProError tessellationFree(ProAppId app, ProTessellation handle) {
     HostState* state = enterHost(app, "ProTessellationFree");
     if (state == nullptr || handle == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kTessellationKind, handle)) {
-        state->error("ProTessellationFree of something that is no live tessellation");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "ProTessellationFree", kTessellationKind, handle, "tessellation");
 }
 
 }  // namespace
