@@ -190,15 +190,22 @@ std::unique_ptr<HostSurface> readSurface(const FixtureElement& e, Model& model, 
     return surface;
 }
 
+// The element's id: positive, and no earlier item of `items` has it.
+template <typename Item>
+int newId(const FixtureElement& e, const std::vector<std::unique_ptr<Item>>& items, const char* what) {
+    const int id = e.integer("id", 0);
+    if (id <= 0) e.fail("needs a positive id");
+    for (const auto& item : items)
+        if (item->id == id) e.fail(std::string("two ") + what + " with id " + std::to_string(id));
+    return id;
+}
+
 void readQuilt(const FixtureElement& e, Model& model, FixtureBuild& build) {
     e.allowAttributes({"id", "feature", "inactive", "hidden", "feature_hidden", "backup", "layers", "layer_status"});
     GeometryArea& area = model.area<GeometryArea>();
     auto quilt = std::make_unique<HostQuilt>();
     quilt->model = &model;
-    quilt->id = e.integer("id", 0);
-    if (quilt->id <= 0) e.fail("needs a positive id");
-    for (const auto& q : area.quilts)
-        if (q->id == quilt->id) e.fail("two quilts with id " + std::to_string(quilt->id));
+    quilt->id = newId(e, area.quilts, "quilts");
     quilt->featureId = featureOf(e, model, build);
     quilt->inactive = flag(e, "inactive");
     quilt->hidden = flag(e, "hidden");
@@ -217,10 +224,7 @@ void readFacetSet(const FixtureElement& e, Model& model) {
     GeometryArea& area = model.area<GeometryArea>();
     auto set = std::make_unique<HostFacetSet>();
     set->model = &model;
-    set->id = e.integer("id", 0);
-    if (set->id <= 0) e.fail("needs a positive id");
-    for (const auto& s : area.facetSets)
-        if (s->id == set->id) e.fail("two facet sets with id " + std::to_string(set->id));
+    set->id = newId(e, area.facetSets, "facet sets");
     for (const FixtureElement& child : e.children()) {
         if (child.name() != "facet") child.fail("unknown element in a facet set");
         child.allowAttributes({"points", "normal"});
