@@ -82,10 +82,7 @@ protected:
     void TearDown() override
     {
         if (host) {
-            host->terminate();
-            EXPECT_TRUE(host->errors().empty()) << joined(host->errors());
-            EXPECT_EQ(host->liveAllocations(), 0u) << "the panel's text not given back";
-            EXPECT_TRUE(host->script().unused().empty()) << joined(host->script().unused());
+            dialogtest::expectCleanEnd(*host, "the panel's text not given back");
         }
     }
 
@@ -173,12 +170,8 @@ TEST_F(AnimationDialogTest, BrowseStartsAtTheStoredFrameFile)
         host->script().dialog(kDialog).press("Zelvane_Animation_Browse").press("Zelvane_Animation_Cancel");
         const sim::Dialog& dialog = runRender("");
         ASSERT_EQ(host->fileDialogs().size(), 1u);
-        const sim::FileDialogRequest& request = host->fileDialogs()[0];
-        EXPECT_EQ(request.kind, "open");
-        EXPECT_EQ(request.title, "Locate .fra animation");
-        EXPECT_EQ(request.filter, "*.fra");
-        EXPECT_EQ(request.startFolder, c.folder);
-        EXPECT_EQ(request.defaultName, c.name);
+        dialogtest::expectFileDialog(host->fileDialogs()[0], "open", "Locate .fra animation", "*.fra", c.folder,
+                                     c.name);
         EXPECT_EQ(dialog.component(kPanel)->attribute("value"), c.fraPath);  // a cancelled Browse changes nothing
     }
 }

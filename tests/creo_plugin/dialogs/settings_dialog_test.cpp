@@ -67,10 +67,7 @@ protected:
     void TearDown() override
     {
         if (host) {
-            host->terminate();
-            EXPECT_TRUE(host->errors().empty()) << joined(host->errors());
-            EXPECT_EQ(host->liveAllocations(), 0u) << "host arrays not given back";
-            EXPECT_TRUE(host->script().unused().empty()) << joined(host->script().unused());
+            dialogtest::expectCleanEnd(*host, "host arrays not given back");
         }
     }
 
