@@ -81,16 +81,7 @@ double number(const sim::DialogComponent& component, const std::string& attribut
 }
 
 // The values one function was called with on one component, in order.
-std::vector<std::string> valuesOf(const sim::Dialog& dialog, const std::string& function, const std::string& component)
-{
-    std::vector<std::string> values;
-    for (const sim::DialogCall& call : dialog.calls) {
-        if (call.function == function && call.component == component) {
-            values.push_back(call.value);
-        }
-    }
-    return values;
-}
+using dialogtest::valuesOf;
 
 }  // namespace
 

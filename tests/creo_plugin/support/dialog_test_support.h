@@ -44,6 +44,19 @@ inline std::vector<std::string> callsOn(const sim::Dialog& dialog, const std::st
     return functions;
 }
 
+// The values given by `function` to one component, in order.
+inline std::vector<std::string> valuesOf(const sim::Dialog& dialog, const std::string& function,
+                                         const std::string& component)
+{
+    std::vector<std::string> values;
+    for (const sim::DialogCall& call : dialog.calls) {
+        if (call.function == function && call.component == component) {
+            values.push_back(call.value);
+        }
+    }
+    return values;
+}
+
 // Position of the first (or last) call of `function`, -1 when there is none.
 inline int firstCall(const sim::Dialog& dialog, const std::string& function)
 {
