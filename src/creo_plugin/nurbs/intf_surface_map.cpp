@@ -116,7 +116,7 @@ void forEachIntfRecord(ProIntfData* data, ProError (*count)(ProIntfData*, int*),
                        ProError (*get)(ProIntfData*, int, Record**), Use use)
 {
     int total = 0;
-    count(data, &total);
+    (void)count(data, &total);  // a count the host cannot give leaves nothing to list
     for (int i = 0; i < total; ++i) {
         Record* record = nullptr;
         if (get(data, i, &record) == PRO_TK_NO_ERROR && record) {
