@@ -89,11 +89,12 @@ double pluginChordHeight(ProMdl model, sim::GeometryArea& geometry)
     const double quality = tessellationQualityOf(ThePlugin->pluginSettings.tessellationQuality);
     ProSurfaceTessellationInput input = makeTessellationInput(model, quality);
     ProTessellation tessellation = nullptr;
-    ProSurfaceTessellationGet(reinterpret_cast<ProSurface>(geometry.surfaces.front().get()), input, &tessellation);
+    const ProSurface surface = reinterpret_cast<ProSurface>(geometry.surfaces.front().get());
+    (void)ProSurfaceTessellationGet(surface, input, &tessellation);
     if (tessellation) {
-        ProTessellationFree(tessellation);
+        (void)ProTessellationFree(tessellation);
     }
-    ProSurfacetessellationinputFree(input);
+    (void)ProSurfacetessellationinputFree(input);
     if (geometry.requests.empty()) {
         throw std::runtime_error("the host recorded no tessellation");
     }

@@ -209,7 +209,7 @@ void readModel(const FixtureElement& element, FixtureBuild& build) {
 
 }  // namespace
 
-void readFixture(const std::string& xml, Session& session, const std::string& folder) {
+FixtureContent readFixture(const std::string& xml, const std::string& folder) {
     tinyxml2::XMLDocument document;
     if (document.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS)
         failDocument(std::string("not well-formed: ") + (document.ErrorStr() ? document.ErrorStr() : "error"));
@@ -219,7 +219,7 @@ void readFixture(const std::string& xml, Session& session, const std::string& fo
     FixtureElement root(*rootElement);
     root.allowAttributes({"current", "mode"});
 
-    FixtureBuild build(session, folder);
+    FixtureBuild build(folder);
     for (const FixtureElement& child : root.children()) {
         if (child.name() == "model") {
             readModel(child, build);
@@ -237,9 +237,12 @@ void readFixture(const std::string& xml, Session& session, const std::string& fo
         current = build.findModel(currentName);
         if (current == nullptr) root.fail("the current model " + currentName + " is not defined");
     }
-    int mode = root.integer("mode", -1);
-    session.replaceModels(std::move(build.models()), current, mode);
-    session.replaceAreas(std::move(build.sessionAreas()));
+    FixtureContent content;
+    content.mode = root.integer("mode", -1);
+    content.current = current;
+    content.models = std::move(build.models());
+    content.areas = std::move(build.sessionAreas());
+    return content;
 }
 
 }  // namespace sim

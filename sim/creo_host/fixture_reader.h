@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "session.h"
+#include "served_model.h"
 
 namespace tinyxml2 {
 class XMLElement;
@@ -76,9 +76,8 @@ private:
 // What the readers fill while one fixture is read.
 class FixtureBuild {
 public:
-    FixtureBuild(Session& session, const std::string& folder) : session_(session), folder_(folder) {}
+    explicit FixtureBuild(const std::string& folder) : folder_(folder) {}
 
-    Session& session() { return session_; }
     // The models read so far, in fixture order.
     std::vector<std::unique_ptr<Model>>& models() { return models_; }
     Model* findModel(const std::string& name) const;
@@ -96,7 +95,6 @@ public:
     void runChecks();
 
 private:
-    Session& session_;
     std::string folder_;
     AreaData sessionAreas_;
     std::vector<std::unique_ptr<Model>> models_;
@@ -139,8 +137,16 @@ void registerGeometryReaders(FixtureReaders& readers);
 void registerAppearanceReaders(FixtureReaders& readers);
 void registerInterfaceDataReaders(FixtureReaders& readers);
 
-// Reads a whole fixture text into the session (Session::parseFixture);
-// relative paths in it start at `folder` (empty: the working folder).
-void readFixture(const std::string& xml, Session& session, const std::string& folder);
+// What one fixture holds, for the session to take over (Session::parseFixture).
+struct FixtureContent {
+    std::vector<std::unique_ptr<Model>> models;  // in fixture order
+    Model* current = nullptr;                    // one of `models`, or null
+    int mode = -1;                               // -1: by the current model
+    AreaData areas;                              // the areas' session-wide data
+};
+
+// Reads a whole fixture text; relative paths in it start at `folder` (empty:
+// the working folder). Throws std::runtime_error naming the problem and its line.
+FixtureContent readFixture(const std::string& xml, const std::string& folder);
 
 }  // namespace sim

@@ -7,18 +7,6 @@
 
 namespace sim {
 
-Feature* Model::feature(int id) {
-    for (Feature& f : features)
-        if (f.id == id) return &f;
-    return nullptr;
-}
-
-Layer* Model::layer(const std::string& layerName) {
-    for (Layer& l : layers)
-        if (l.name == layerName) return &l;
-    return nullptr;
-}
-
 void Session::loadFixture(const std::string& path) {
     std::string content;
     if (!readWholeFile(path, content)) throw std::runtime_error("fixture: cannot read " + path);
@@ -26,7 +14,11 @@ void Session::loadFixture(const std::string& path) {
     parseFixture(content, slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash));
 }
 
-void Session::parseFixture(const std::string& xml, const std::string& folder) { readFixture(xml, *this, folder); }
+void Session::parseFixture(const std::string& xml, const std::string& folder) {
+    FixtureContent content = readFixture(xml, folder);
+    replaceModels(std::move(content.models), content.current, content.mode);
+    replaceAreas(std::move(content.areas));
+}
 
 void Session::replaceModels(std::vector<std::unique_ptr<Model>> models, Model* current, int mode) {
     for (auto& m : models_) retired_.push_back(std::move(m));

@@ -42,58 +42,58 @@ ProUIGridopts grid(int row, int column) {
     return g;
 }
 
-void onOuterOk(char* dialog, char*, ProAppData) { ProUIDialogExit(dialog, 0); }
-void onOuterCancel(char* dialog, char*, ProAppData) { ProUIDialogExit(dialog, PRO_TK_USER_ABORT); }
-void onInnerOk(char* dialog, char*, ProAppData) { ProUIDialogExit(dialog, 5); }
+void onOuterOk(char* dialog, char*, ProAppData) { (void)ProUIDialogExit(dialog, 0); }
+void onOuterCancel(char* dialog, char*, ProAppData) { (void)ProUIDialogExit(dialog, PRO_TK_USER_ABORT); }
+void onInnerOk(char* dialog, char*, ProAppData) { (void)ProUIDialogExit(dialog, 5); }
 
 void onSpin(char* dialog, char* component, ProAppData data) {
     auto* state = static_cast<ProbeState*>(data);
     state->spinUpdates += 1;
-    ProUISpinboxDoubleGet(dialog, component, &state->lastSpinValue);
+    (void)ProUISpinboxDoubleGet(dialog, component, &state->lastSpinValue);
 }
 
 void onNested(char*, char*, ProAppData) {
     ProUIGridopts g = grid(0, 0);
-    ProUIDialogCreate("Probe_Inner", nullptr);
-    ProUIDialogPushbuttonAdd("Probe_Inner", "Probe_InnerOk", &g);
-    ProUIPushbuttonActivateActionSet("Probe_Inner", "Probe_InnerOk", onInnerOk, nullptr);
+    (void)ProUIDialogCreate("Probe_Inner", nullptr);
+    (void)ProUIDialogPushbuttonAdd("Probe_Inner", "Probe_InnerOk", &g);
+    (void)ProUIPushbuttonActivateActionSet("Probe_Inner", "Probe_InnerOk", onInnerOk, nullptr);
     int status = 0;
-    ProUIDialogActivate("Probe_Inner", &status);
-    ProUIDialogDestroy("Probe_Inner");
+    (void)ProUIDialogActivate("Probe_Inner", &status);
+    (void)ProUIDialogDestroy("Probe_Inner");
     probe().innerStatus = status;
 }
 
 int onDialog(ProCmdId, ProAppData) {
     const char* d = "Probe_Outer";
-    ProUIDialogCreate(d, nullptr);
+    (void)ProUIDialogCreate(d, nullptr);
     ProUIGridopts g = grid(0, 0);
-    ProUIDialogLabelAdd(d, "Probe_Label", &g);
+    (void)ProUIDialogLabelAdd(d, "Probe_Label", &g);
     ProLine text;
-    ProMessageToBuffer(text, L"zelvane_plugin_msg.txt", "zelvanePluginExportFinishedLabel");
-    ProUILabelTextSet(d, "Probe_Label", text);
+    (void)ProMessageToBuffer(text, L"zelvane_plugin_msg.txt", "zelvanePluginExportFinishedLabel");
+    (void)ProUILabelTextSet(d, "Probe_Label", text);
     g = grid(1, 0);
-    ProUIDialogSpinboxAdd(d, "Probe_Spin", &g);
-    ProUISpinboxDoubleSet(d, "Probe_Spin", 0.25);
-    ProUISpinboxUpdateActionSet(d, "Probe_Spin", onSpin, &probe());
-    ProUISpinboxDoubleSet(d, "Probe_Spin", 0.5);  // set by the program: no update action
+    (void)ProUIDialogSpinboxAdd(d, "Probe_Spin", &g);
+    (void)ProUISpinboxDoubleSet(d, "Probe_Spin", 0.25);
+    (void)ProUISpinboxUpdateActionSet(d, "Probe_Spin", onSpin, &probe());
+    (void)ProUISpinboxDoubleSet(d, "Probe_Spin", 0.5);  // set by the program: no update action
     g = grid(2, 0);
-    ProUIDialogLayoutAdd(d, "Probe_Buttons", &g);
-    ProUILayoutUnattachLeft(d, "Probe_Buttons");
+    (void)ProUIDialogLayoutAdd(d, "Probe_Buttons", &g);
+    (void)ProUILayoutUnattachLeft(d, "Probe_Buttons");
     g = grid(0, 0);
-    ProUILayoutPushbuttonAdd(d, "Probe_Buttons", "Probe_Ok", &g);
-    ProUIPushbuttonTextSet(d, "Probe_Ok", L"OK");
+    (void)ProUILayoutPushbuttonAdd(d, "Probe_Buttons", "Probe_Ok", &g);
+    (void)ProUIPushbuttonTextSet(d, "Probe_Ok", L"OK");
     g = grid(0, 1);
-    ProUILayoutPushbuttonAdd(d, "Probe_Buttons", "Probe_Cancel", &g);
+    (void)ProUILayoutPushbuttonAdd(d, "Probe_Buttons", "Probe_Cancel", &g);
     g = grid(0, 2);
-    ProUILayoutPushbuttonAdd(d, "Probe_Buttons", "Probe_Nested", &g);
-    ProUIPushbuttonActivateActionSet(d, "Probe_Ok", onOuterOk, nullptr);
-    ProUIPushbuttonActivateActionSet(d, "Probe_Cancel", onOuterCancel, nullptr);
-    ProUIPushbuttonActivateActionSet(d, "Probe_Nested", onNested, nullptr);
-    ProUIDialogDisableResizing(d);
+    (void)ProUILayoutPushbuttonAdd(d, "Probe_Buttons", "Probe_Nested", &g);
+    (void)ProUIPushbuttonActivateActionSet(d, "Probe_Ok", onOuterOk, nullptr);
+    (void)ProUIPushbuttonActivateActionSet(d, "Probe_Cancel", onOuterCancel, nullptr);
+    (void)ProUIPushbuttonActivateActionSet(d, "Probe_Nested", onNested, nullptr);
+    (void)ProUIDialogDisableResizing(d);
     int status = 0;
     probe().outerActivateResult = ProUIDialogActivate(d, &status);
     probe().outerStatus = status;
-    ProUIDialogDestroy(d);
+    (void)ProUIDialogDestroy(d);
     return 0;
 }
 
@@ -118,13 +118,13 @@ int initializePlugin(int, char*[], char*, char*, wchar_t*) {
     if (state.initializeThrows) throw std::runtime_error("initialisation failed");
     ProCmdId id = 0;
     state.registerResult = ProCmdActionAdd("Probe_Hello", onHello, 2, alwaysAvailable, 1, 0, &id);
-    ProCmdIconSet(id, "zv_export.png");
-    ProCmdDesignate(id, "zelvanePluginExport", "zelvanePluginExportHelp", "Probe Hello Description",
+    (void)ProCmdIconSet(id, "zv_export.png");
+    (void)ProCmdDesignate(id, "zelvanePluginExport", "zelvanePluginExportHelp", "Probe Hello Description",
                     L"zelvane_plugin_msg.txt");
-    ProCmdActionAdd("Probe_Unavailable", onUnavailable, 2, neverAvailable, 1, 0, &id);
-    ProCmdActionAdd("Probe_Dialog", onDialog, 2, alwaysAvailable, 1, 0, &id);
-    ProCmdActionAdd("Probe_Save", onSave, 2, alwaysAvailable, 1, 0, &id);
-    ProCmdActionAdd("Probe_Open", onOpen, 2, alwaysAvailable, 1, 0, &id);
+    (void)ProCmdActionAdd("Probe_Unavailable", onUnavailable, 2, neverAvailable, 1, 0, &id);
+    (void)ProCmdActionAdd("Probe_Dialog", onDialog, 2, alwaysAvailable, 1, 0, &id);
+    (void)ProCmdActionAdd("Probe_Save", onSave, 2, alwaysAvailable, 1, 0, &id);
+    (void)ProCmdActionAdd("Probe_Open", onOpen, 2, alwaysAvailable, 1, 0, &id);
     return state.initializeResult;
 }
 

@@ -21,12 +21,14 @@ std::string commandName(const char* pattern)
 
 void addCommand(const std::string& name, ProCmdAction action, ProCmdId& id)
 {
-    ProCmdActionAdd(name.c_str(), action, kCommandPriority, commandAlwaysAvailable, PRO_B_TRUE, PRO_B_FALSE, &id);
+    // Registration goes on with the other commands whatever the host answers.
+    (void)ProCmdActionAdd(name.c_str(), action, kCommandPriority, commandAlwaysAvailable, PRO_B_TRUE, PRO_B_FALSE, &id);
 }
 
 void designate(ProCmdId id, const char* label, const char* help, const char* description)
 {
-    ProCmdDesignate(id, label, help, description, ZV_MESSAGE_FILE);
+    // A command without its labels still runs.
+    (void)ProCmdDesignate(id, label, help, description, ZV_MESSAGE_FILE);
 }
 
 }  // namespace
@@ -39,8 +41,11 @@ ProCmdAccessState commandAlwaysAvailable(ProCmdAccessMode)
 void showSelectionModeIcons(CreoPlugin& plugin)
 {
     const bool manual = plugin.pluginSettings.selectionMode == 1;
-    ProCmdIconSet(plugin.manualSelectionCommandId, manual ? "zv_update_checked.png" : "zv_update_unchecked.png");
-    ProCmdIconSet(plugin.automaticSelectionCommandId, manual ? "zv_update_unchecked.png" : "zv_update_checked.png");
+    // A missing icon changes nothing else.
+    const char* const checked = "zv_update_checked.png";
+    const char* const unchecked = "zv_update_unchecked.png";
+    (void)ProCmdIconSet(plugin.manualSelectionCommandId, manual ? checked : unchecked);
+    (void)ProCmdIconSet(plugin.automaticSelectionCommandId, manual ? unchecked : checked);
 }
 
 void registerCommands(CreoPlugin& plugin)
@@ -59,14 +64,15 @@ void registerCommands(CreoPlugin& plugin)
     const std::string exportName = commandName("ZV%d_Plugin_Export");
     const std::string updateName = commandName("ZV%d_Plugin_Update");
 
+    // A missing icon changes nothing else.
     addCommand(settingsName, onSettingsCommand, plugin.settingsCommandId);
-    ProCmdIconSet(plugin.settingsCommandId, "zv_settings.png");
+    (void)ProCmdIconSet(plugin.settingsCommandId, "zv_settings.png");
     addCommand(renderName, onRenderCommand, plugin.renderCommandId);
-    ProCmdIconSet(plugin.renderCommandId, "zv_render.png");
+    (void)ProCmdIconSet(plugin.renderCommandId, "zv_render.png");
     addCommand(exportName, onExportCommand, plugin.exportCommandId);
-    ProCmdIconSet(plugin.exportCommandId, "zv_export.png");
+    (void)ProCmdIconSet(plugin.exportCommandId, "zv_export.png");
     addCommand(updateName, onUpdateCommand, plugin.updateCommandId);
-    ProCmdIconSet(plugin.updateCommandId, "zv_update.png");
+    (void)ProCmdIconSet(plugin.updateCommandId, "zv_update.png");
 
     designate(plugin.settingsCommandId, "zelvanePluginSettings", "zelvanePluginSettingsHelp",
               "Zelvane Plugin Settings");

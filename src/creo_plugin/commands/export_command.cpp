@@ -4,7 +4,6 @@
 #include "commands/export_dialogs.h"
 #include "host/host_entry_guard.h"
 #include "requests/requests.h"
-#include "core/settings_file.h"
 
 #include <cstdio>
 #include <exception>

@@ -14,7 +14,8 @@ const char* const kFinishedDialog = "ExportFinished";
 
 void onExportFinishedOk(char*, char*, ProAppData)
 {
-    guardHostEntry("ExportOk", [] { ProUIDialogExit(kFinishedDialog, 0); });
+    // A notice that does not close leaves the user its window manager.
+    guardHostEntry("ExportOk", [] { (void)ProUIDialogExit(kFinishedDialog, 0); });
 }
 
 }  // namespace
@@ -39,19 +40,22 @@ void showExportFinishedDialog(bool succeeded)
     if (ProUIDialogCreate(kFinishedDialog, nullptr) != PRO_TK_NO_ERROR) {
         return;
     }
+    // A part of the notice the host cannot add or set is left out; the
+    // notice shows what it can and the export's outcome stands.
     ProUIGridopts labelGrid = gridAt(0, 0);
-    ProUIDialogLabelAdd(kFinishedDialog, "ExportFinishedLabel", &labelGrid);
+    (void)ProUIDialogLabelAdd(kFinishedDialog, "ExportFinishedLabel", &labelGrid);
     const std::wstring label =
         messageText(succeeded ? "zelvanePluginExportFinishedLabel" : "zelvanePluginExportFailedLabel");
-    ProUILabelTextSet(kFinishedDialog, "ExportFinishedLabel", label.c_str());
+    (void)ProUILabelTextSet(kFinishedDialog, "ExportFinishedLabel", label.c_str());
 
     ProUIGridopts buttonGrid = gridAt(1, 0);
-    ProUIDialogPushbuttonAdd(kFinishedDialog, "ExportOk", &buttonGrid);
+    (void)ProUIDialogPushbuttonAdd(kFinishedDialog, "ExportOk", &buttonGrid);
     const std::wstring ok = messageText("zelvanePluginOK");
-    ProUIPushbuttonTextSet(kFinishedDialog, "ExportOk", ok.c_str());
-    ProUIPushbuttonActivateActionSet(kFinishedDialog, "ExportOk", onExportFinishedOk, nullptr);
+    (void)ProUIPushbuttonTextSet(kFinishedDialog, "ExportOk", ok.c_str());
+    (void)ProUIPushbuttonActivateActionSet(kFinishedDialog, "ExportOk", onExportFinishedOk, nullptr);
 
+    // The notice's answer changes nothing; it goes however it ended.
     int status = 0;
-    ProUIDialogActivate(kFinishedDialog, &status);
-    ProUIDialogDestroy(kFinishedDialog);
+    (void)ProUIDialogActivate(kFinishedDialog, &status);
+    (void)ProUIDialogDestroy(kFinishedDialog);
 }

@@ -2,7 +2,6 @@
 
 #include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
-#include "core/settings_file.h"
 #include "host/pro_toolkit.h"
 
 namespace {
@@ -15,8 +14,9 @@ void switchSelectionMode(bool manual)
     plugin.pluginSettings.selectionMode = manual ? 1 : 0;
     showSelectionModeIcons(plugin);
     saveSettings(plugin);
-    ProCmdIconSet(plugin.manualSelectionCommandId, manual ? "checked.png" : "unchecked.png");
-    ProCmdIconSet(plugin.automaticSelectionCommandId, manual ? "unchecked.png" : "checked.png");
+    // A missing icon changes nothing else.
+    (void)ProCmdIconSet(plugin.manualSelectionCommandId, manual ? "checked.png" : "unchecked.png");
+    (void)ProCmdIconSet(plugin.automaticSelectionCommandId, manual ? "unchecked.png" : "checked.png");
 }
 
 }  // namespace

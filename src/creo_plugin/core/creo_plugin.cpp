@@ -79,3 +79,13 @@ CreoPlugin& currentPlugin()
     }
     return *ThePlugin;
 }
+
+void loadSettings(CreoPlugin& plugin)
+{
+    readSettingsFile(settingsFileName(), plugin.pluginSettings);
+}
+
+void saveSettings(CreoPlugin& plugin)
+{
+    writeSettingsFile(settingsFileName(), plugin.pluginSettings);
+}

@@ -82,3 +82,8 @@ extern CreoPlugin* ThePlugin;
 // ThePlugin, created first when it is null (for entries the host calls
 // outside initializePlugin's lifetime).
 CreoPlugin& currentPlugin();
+
+// The plug-in's live settings from and to the settings file in the working
+// directory. Failures are silent: the values stay in memory.
+void loadSettings(CreoPlugin& plugin);
+void saveSettings(CreoPlugin& plugin);

@@ -1,7 +1,5 @@
 #include "core/settings_file.h"
 
-#include "core/creo_plugin.h"
-
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -190,14 +188,4 @@ bool writeSettingsFile(const std::string& fileName, const PluginSettings& settin
         return false;
     }
     return true;
-}
-
-void loadSettings(CreoPlugin& plugin)
-{
-    readSettingsFile(settingsFileName(), plugin.pluginSettings);
-}
-
-void saveSettings(CreoPlugin& plugin)
-{
-    writeSettingsFile(settingsFileName(), plugin.pluginSettings);
 }

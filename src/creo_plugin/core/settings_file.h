@@ -6,8 +6,6 @@
 
 #include <string>
 
-class CreoPlugin;
-
 // "zelvane8_plugin_settings.xml": a relative name, so the file follows the
 // host's current working directory.
 std::string settingsFileName();
@@ -29,8 +27,3 @@ std::string settingsText(const PluginSettings& settings);
 // over fileName, so an interrupted save leaves the old file whole. Returns
 // false (and leaves the old file) when any step fails.
 bool writeSettingsFile(const std::string& fileName, const PluginSettings& settings);
-
-// The plug-in's live settings from and to the settings file in the working
-// directory. Failures are silent: the values stay in memory.
-void loadSettings(CreoPlugin& plugin);
-void saveSettings(CreoPlugin& plugin);

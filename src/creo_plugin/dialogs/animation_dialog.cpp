@@ -8,8 +8,9 @@
 #include "core/message_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "core/settings_file.h"
+#include "host/held.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 
 #include <cstdio>
 #include <memory>
@@ -35,66 +36,57 @@ CreoPlugin& pluginOf(ProAppData data)
     return data ? *static_cast<CreoPlugin*>(data) : currentPlugin();
 }
 
-// The panel's text as the host hands it out, given back when this goes.
-class PanelText {
-public:
-    PanelText() = default;
-    ~PanelText()
-    {
-        if (text_ != nullptr) {
-            ProWstringFree(text_);
-        }
+// The panel's text as the host hands it out, given back when the holder goes.
+typedef Held<wchar_t*, ProWstringFree> PanelText;
+
+// The panel's text; a failed read counts as an empty panel.
+std::wstring readPanel(PanelText& text)
+{
+    wchar_t* read = nullptr;
+    if (ProUIInputpanelWidestringGet(kDialog, kPanel, &read) != PRO_TK_NO_ERROR) {
+        read = nullptr;
     }
-    PanelText(const PanelText&) = delete;
-    PanelText& operator=(const PanelText&) = delete;
+    text.reset(read);
+    return read != nullptr ? std::wstring(read) : std::wstring();
+}
 
-    // A failed read counts as an empty panel.
-    std::wstring read()
-    {
-        if (ProUIInputpanelWidestringGet(kDialog, kPanel, &text_) != PRO_TK_NO_ERROR) {
-            text_ = nullptr;
-        }
-        return text_ != nullptr ? std::wstring(text_) : std::wstring();
-    }
-
-private:
-    wchar_t* text_ = nullptr;
-};
-
+// The dialog's controls are built as far as the host lets: a control it
+// cannot add or set is left out or as it is, and the dialog opens with the
+// rest. So the builders below set every status aside.
 void addButton(const char* layout, int column, const char* component, const char* textKey, const char* helpKey,
                ProUIAction action, CreoPlugin* plugin)
 {
     ProUIGridopts grid = gridAt(0, column);
-    ProUILayoutPushbuttonAdd(kDialog, layout, component, &grid);
-    ProUIPushbuttonTextSet(kDialog, component, messageText(textKey).c_str());
+    (void)ProUILayoutPushbuttonAdd(kDialog, layout, component, &grid);
+    (void)ProUIPushbuttonTextSet(kDialog, component, messageText(textKey).c_str());
     if (helpKey != nullptr) {
-        ProUIPushbuttonHelptextSet(kDialog, component, messageText(helpKey).c_str());
+        (void)ProUIPushbuttonHelptextSet(kDialog, component, messageText(helpKey).c_str());
     }
-    ProUIPushbuttonActivateActionSet(kDialog, component, action, plugin);
+    (void)ProUIPushbuttonActivateActionSet(kDialog, component, action, plugin);
 }
 
 void buildDialog(CreoPlugin& plugin)
 {
     ProUIGridopts grid = gridAt(0, 0);
-    ProUIDialogLabelAdd(kDialog, kLabel, &grid);
-    ProUILabelTextSet(kDialog, kLabel, messageText("zelvanePluginAnimationLabel").c_str());
-    ProUILabelUnattachLeft(kDialog, kLabel);
-    ProUILabelUnattachRight(kDialog, kLabel);
+    (void)ProUIDialogLabelAdd(kDialog, kLabel, &grid);
+    (void)ProUILabelTextSet(kDialog, kLabel, messageText("zelvanePluginAnimationLabel").c_str());
+    (void)ProUILabelUnattachLeft(kDialog, kLabel);
+    (void)ProUILabelUnattachRight(kDialog, kLabel);
 
     grid = gridAt(1, 0);
-    ProUIDialogLayoutAdd(kDialog, kPanelLayout, &grid);
+    (void)ProUIDialogLayoutAdd(kDialog, kPanelLayout, &grid);
     grid = gridAt(0, 0);
-    ProUILayoutInputpanelAdd(kDialog, kPanelLayout, kPanel, &grid);
-    ProUIInputpanelInputtypeSet(kDialog, kPanel, kPanelInputType);
-    ProUIInputpanelMaxlenSet(kDialog, kPanel, kPanelMaxLength);
+    (void)ProUILayoutInputpanelAdd(kDialog, kPanelLayout, kPanel, &grid);
+    (void)ProUIInputpanelInputtypeSet(kDialog, kPanel, kPanelInputType);
+    (void)ProUIInputpanelMaxlenSet(kDialog, kPanel, kPanelMaxLength);
     addButton(kPanelLayout, 1, kBrowseButton, "zelvanePluginBrowse", nullptr, onAnimationBrowse, &plugin);
 
     grid = gridAt(2, 0);
-    ProUIDialogSeparatorAdd(kDialog, "Zelvane_OK_Separator", &grid);
+    (void)ProUIDialogSeparatorAdd(kDialog, "Zelvane_OK_Separator", &grid);
     grid = gridAt(3, 0);
-    ProUIDialogLayoutAdd(kDialog, kButtonLayout, &grid);
-    ProUILayoutUnattachLeft(kDialog, kButtonLayout);
-    ProUILayoutUnattachRight(kDialog, kButtonLayout);
+    (void)ProUIDialogLayoutAdd(kDialog, kButtonLayout, &grid);
+    (void)ProUILayoutUnattachLeft(kDialog, kButtonLayout);
+    (void)ProUILayoutUnattachRight(kDialog, kButtonLayout);
     addButton(kButtonLayout, 0, kExportButton, "zelvanePluginOk", "zelvanePluginAnimationExportHelp",
               onAnimationExport, &plugin);
     addButton(kButtonLayout, 1, kCancelButton, "zelvanePluginCancel", "zelvanePluginCancel", cancelAnimationDialog,
@@ -127,15 +119,16 @@ bool promptForMechanismAnimation(CreoPlugin& plugin)
         return false;
     }
     buildDialog(plugin);
-    ProUIDialogDisableResizing(kDialog);
+    (void)ProUIDialogDisableResizing(kDialog);  // a resizable dialog works the same
     // A stored path longer than the panel's copy leaves the panel empty rather than cut.
     const std::wstring& fraPath = plugin.pluginSettings.fraPath;
     if (!fraPath.empty() && fraPath.size() < kPanelCopyField) {
-        ProUIInputpanelValueSet(kDialog, kPanel, fraPath.c_str());
+        (void)ProUIInputpanelValueSet(kDialog, kPanel, fraPath.c_str());  // else the user types it
     }
-    int status = 0;
-    ProUIDialogActivate(kDialog, &status);
-    ProUIDialogDestroy(kDialog);
+    // A dialog the host cannot run, or one closed without an exit status,
+    // counts as accepted (0).
+    const int status = queried(0, [](int* out) { return ProUIDialogActivate(kDialog, out); });
+    (void)ProUIDialogDestroy(kDialog);  // nothing is left to do about a dialog that stays
     return status == 0;
 }
 
@@ -150,8 +143,9 @@ void onAnimationBrowse(char*, char*, ProAppData)
             return;
         }
         chosen[PRO_PATH_SIZE - 1] = L'\0';
-        ProUIInputpanelValueSet(kDialog, kPanel, chosen);
-        ProUIPushbuttonEnable(kDialog, kExportButton);
+        // A panel the host does not update keeps its text; the user may try again.
+        (void)ProUIInputpanelValueSet(kDialog, kPanel, chosen);
+        (void)ProUIPushbuttonEnable(kDialog, kExportButton);
     });
 }
 
@@ -160,15 +154,17 @@ void onAnimationExport(char*, char*, ProAppData data)
     guardHostEntry("the animation dialog's Export", [data] {
         CreoPlugin& plugin = pluginOf(data);
         PanelText panel;
-        const std::wstring path = panel.read();
+        const std::wstring path = readPanel(panel);
         plugin.setFraPath(path.c_str());
         readFrameFileAt(plugin, path);
         saveSettings(plugin);
-        ProUIDialogExit(kDialog, 0);
+        (void)ProUIDialogExit(kDialog, 0);  // a dialog that does not exit stays for the user to close
     });
 }
 
 void cancelAnimationDialog(char*, char*, ProAppData)
 {
-    guardHostEntry("the animation dialog's Cancel", [] { ProUIDialogExit(kDialog, -3); });
+    guardHostEntry("the animation dialog's Cancel", [] {
+        (void)ProUIDialogExit(kDialog, -3);  // a dialog that does not exit stays for the user to close
+    });
 }

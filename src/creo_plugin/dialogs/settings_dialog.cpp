@@ -5,8 +5,8 @@
 #include "host/host_entry_guard.h"
 #include "core/message_file.h"
 #include "requests/requests.h"
-#include "core/settings_file.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 
 #include <cfloat>
 #include <cstring>
@@ -82,24 +82,27 @@ private:
     std::vector<char*> pointers_;
 };
 
+// The dialog's controls are built as far as the host lets: a control it
+// cannot add or set is left out or as it is, and the dialog opens with the
+// rest. So the builders below set every status aside.
 void addLabel(int row, const char* component, const std::wstring& text)
 {
     ProUIGridopts grid = gridAt(row, 0);
-    ProUIDialogLabelAdd(kDialog, component, &grid);
-    ProUILabelTextSet(kDialog, component, text.c_str());
-    ProUILabelUnattachLeft(kDialog, component);
+    (void)ProUIDialogLabelAdd(kDialog, component, &grid);
+    (void)ProUILabelTextSet(kDialog, component, text.c_str());
+    (void)ProUILabelUnattachLeft(kDialog, component);
 }
 
 void addCheckbutton(int row, const char* component, const char* textKey, const std::wstring& help, bool set)
 {
     ProUIGridopts grid = gridAt(row, 1);
-    ProUIDialogCheckbuttonAdd(kDialog, component, &grid);
-    ProUICheckbuttonTextSet(kDialog, component, messageText(textKey).c_str());
+    (void)ProUIDialogCheckbuttonAdd(kDialog, component, &grid);
+    (void)ProUICheckbuttonTextSet(kDialog, component, messageText(textKey).c_str());
     if (!help.empty()) {
-        ProUICheckbuttonHelptextSet(kDialog, component, help.c_str());
+        (void)ProUICheckbuttonHelptextSet(kDialog, component, help.c_str());
     }
     if (set) {
-        ProUICheckbuttonSet(kDialog, component);
+        (void)ProUICheckbuttonSet(kDialog, component);
     }
 }
 
@@ -109,29 +112,29 @@ void addRadiogroup(int row, const char* component, const char* const* names, con
                    int count, const char* helpKey, int selected)
 {
     ProUIGridopts grid = gridAt(row, 1);
-    ProUIDialogRadiogroupAdd(kDialog, component, &grid);
+    (void)ProUIDialogRadiogroupAdd(kDialog, component, &grid);
     NameList nameList(names, count);
-    ProUIRadiogroupNamesSet(kDialog, component, nameList.size(), nameList.data());
+    (void)ProUIRadiogroupNamesSet(kDialog, component, nameList.size(), nameList.data());
     std::vector<std::wstring> labelTexts(labels, labels + count);
     std::vector<wchar_t*> labelPointers;
     for (std::wstring& text : labelTexts) {
         labelPointers.push_back(&text[0]);
     }
-    ProUIRadiogroupLabelsSet(kDialog, component, count, labelPointers.data());
-    ProUIRadiogroupOrientationSet(kDialog, component, 0);
-    ProUIRadiogroupHelptextSet(kDialog, component, messageText(helpKey).c_str());
+    (void)ProUIRadiogroupLabelsSet(kDialog, component, count, labelPointers.data());
+    (void)ProUIRadiogroupOrientationSet(kDialog, component, 0);
+    (void)ProUIRadiogroupHelptextSet(kDialog, component, messageText(helpKey).c_str());
     if (selected >= 0 && selected < count) {
         NameList selection(&names[selected], 1);
-        ProUIRadiogroupSelectednamesSet(kDialog, component, 1, selection.data());
+        (void)ProUIRadiogroupSelectednamesSet(kDialog, component, 1, selection.data());
     }
 }
 
 void addButton(int column, const char* component, const char* textKey, const char* helpKey)
 {
     ProUIGridopts grid = gridAt(0, column);
-    ProUILayoutPushbuttonAdd(kDialog, kButtonLayout, component, &grid);
-    ProUIPushbuttonTextSet(kDialog, component, messageText(textKey).c_str());
-    ProUIPushbuttonHelptextSet(kDialog, component, messageText(helpKey).c_str());
+    (void)ProUILayoutPushbuttonAdd(kDialog, kButtonLayout, component, &grid);
+    (void)ProUIPushbuttonTextSet(kDialog, component, messageText(textKey).c_str());
+    (void)ProUIPushbuttonHelptextSet(kDialog, component, messageText(helpKey).c_str());
 }
 
 void buildDialog(CreoPlugin& plugin)
@@ -140,30 +143,31 @@ void buildDialog(CreoPlugin& plugin)
     const std::wstring tessLabel = messageText("zelvanePluginSettingsLabelTess");
     const std::wstring tessHelp = messageText("zelvanePluginSettingsTessHelp");
 
+    // Statuses set aside as in addLabel.
     addLabel(0, "Zelvane_Tess_Level_Label", tessLabel);
     ProUIGridopts grid = gridAt(0, 1);
-    ProUIDialogSpinboxAdd(kDialog, kSpinbox, &grid);
-    ProUISpinboxInputtypeSet(kDialog, kSpinbox, 3);
-    ProUISpinboxDigitsSet(kDialog, kSpinbox, 2);
-    ProUISpinboxDoubleSet(kDialog, kSpinbox, settings.tessellationQuality);
-    ProUISpinboxDoubleincrementSet(kDialog, kSpinbox, 0.05);
-    ProUISpinboxFastdoubleincrementSet(kDialog, kSpinbox, 0.1);
-    ProUISpinboxMindoubleSet(kDialog, kSpinbox, 0.0);
-    ProUISpinboxMaxdoubleSet(kDialog, kSpinbox, 1.0);
-    ProUISpinboxUpdateActionSet(kDialog, kSpinbox, onTessSpinboxChanged, &plugin);
-    ProUISpinboxHelptextSet(kDialog, kSpinbox, tessHelp.c_str());
+    (void)ProUIDialogSpinboxAdd(kDialog, kSpinbox, &grid);
+    (void)ProUISpinboxInputtypeSet(kDialog, kSpinbox, 3);
+    (void)ProUISpinboxDigitsSet(kDialog, kSpinbox, 2);
+    (void)ProUISpinboxDoubleSet(kDialog, kSpinbox, settings.tessellationQuality);
+    (void)ProUISpinboxDoubleincrementSet(kDialog, kSpinbox, 0.05);
+    (void)ProUISpinboxFastdoubleincrementSet(kDialog, kSpinbox, 0.1);
+    (void)ProUISpinboxMindoubleSet(kDialog, kSpinbox, 0.0);
+    (void)ProUISpinboxMaxdoubleSet(kDialog, kSpinbox, 1.0);
+    (void)ProUISpinboxUpdateActionSet(kDialog, kSpinbox, onTessSpinboxChanged, &plugin);
+    (void)ProUISpinboxHelptextSet(kDialog, kSpinbox, tessHelp.c_str());
 
     addLabel(1, "Zelvane_Tess_Level_Slider_Label", tessLabel);
     grid = gridAt(1, 1);
-    ProUIDialogSliderAdd(kDialog, kSlider, &grid);
-    ProUISliderLengthSet(kDialog, kSlider, 25);
-    ProUISliderMinintegerSet(kDialog, kSlider, 0);
-    ProUISliderMaxintegerSet(kDialog, kSlider, kSliderMaximum);
-    ProUISliderIntegerSet(kDialog, kSlider, sliderPositionFor(settings.tessellationQuality));
-    ProUISliderOrientationSet(kDialog, kSlider, 0);
-    ProUISliderUpdateActionSet(kDialog, kSlider, onTessSliderChanged, &plugin);
-    ProUISliderEnableTracking(kDialog, kSlider);
-    ProUISliderHelptextSet(kDialog, kSlider, tessHelp.c_str());
+    (void)ProUIDialogSliderAdd(kDialog, kSlider, &grid);
+    (void)ProUISliderLengthSet(kDialog, kSlider, 25);
+    (void)ProUISliderMinintegerSet(kDialog, kSlider, 0);
+    (void)ProUISliderMaxintegerSet(kDialog, kSlider, kSliderMaximum);
+    (void)ProUISliderIntegerSet(kDialog, kSlider, sliderPositionFor(settings.tessellationQuality));
+    (void)ProUISliderOrientationSet(kDialog, kSlider, 0);
+    (void)ProUISliderUpdateActionSet(kDialog, kSlider, onTessSliderChanged, &plugin);
+    (void)ProUISliderEnableTracking(kDialog, kSlider);
+    (void)ProUISliderHelptextSet(kDialog, kSlider, tessHelp.c_str());
 
     addLabel(2, "ZelVane_Materials_Label", messageText("zelvanePluginSettingsLabelMaterials"));
     addCheckbutton(2, kSeparateMaterialsCheck, "zelvanePluginSettingsSeparateMaterialsLabel",
@@ -194,21 +198,21 @@ void buildDialog(CreoPlugin& plugin)
                    settings.promptForMechanism);
 
     grid = gridAt(8, 0);
-    ProUIDialogSeparatorAdd(kDialog, "Zelvane_OK_Separator", &grid);
+    (void)ProUIDialogSeparatorAdd(kDialog, "Zelvane_OK_Separator", &grid);
     grid = gridAt(9, 0, 2);
-    ProUIDialogLayoutAdd(kDialog, kButtonLayout, &grid);
-    ProUILayoutUnattachLeft(kDialog, kButtonLayout);
-    ProUILayoutUnattachRight(kDialog, kButtonLayout);
+    (void)ProUIDialogLayoutAdd(kDialog, kButtonLayout, &grid);
+    (void)ProUILayoutUnattachLeft(kDialog, kButtonLayout);
+    (void)ProUILayoutUnattachRight(kDialog, kButtonLayout);
     addButton(0, kUpdateButton, "zelvanePluginUpdate", "zelvanePluginSettingsUpdateHelp");
     addButton(1, kRenderButton, "zelvanePluginRender", "zelvanePluginSettingsExportHelp");
     addButton(2, kOkButton, "zelvanePluginOK", "zelvanePluginSettingsOkHelp");
     addButton(3, kCancelButton, "zelvanePluginCancel", "zelvanePluginSettingsCancelHelp");
 
     // The actions come last, once every component they read exists.
-    ProUIPushbuttonActivateActionSet(kDialog, kUpdateButton, onSettingsUpdateButton, &plugin);
-    ProUIPushbuttonActivateActionSet(kDialog, kRenderButton, onSettingsRenderButton, &plugin);
-    ProUIPushbuttonActivateActionSet(kDialog, kOkButton, applySettingsDialog, &plugin);
-    ProUIPushbuttonActivateActionSet(kDialog, kCancelButton, cancelSettingsDialog, &plugin);
+    (void)ProUIPushbuttonActivateActionSet(kDialog, kUpdateButton, onSettingsUpdateButton, &plugin);
+    (void)ProUIPushbuttonActivateActionSet(kDialog, kRenderButton, onSettingsRenderButton, &plugin);
+    (void)ProUIPushbuttonActivateActionSet(kDialog, kOkButton, applySettingsDialog, &plugin);
+    (void)ProUIPushbuttonActivateActionSet(kDialog, kCancelButton, cancelSettingsDialog, &plugin);
 }
 
 // Which of `choices` the radio group's first selected name is: its index, or
@@ -231,14 +235,15 @@ std::optional<int> selectedChoice(const char* group, const char* const* choices,
             }
         }
     }
-    ProStringarrayFree(names, count);
+    (void)ProStringarrayFree(names, count);  // a refused release leaves nothing to undo
     return choice;
 }
 
 bool isChecked(const char* component)
 {
-    ProBoolean state = PRO_B_FALSE;
-    ProUICheckbuttonGetState(kDialog, component, &state);
+    // A state the host cannot give counts as unchecked.
+    const ProBoolean state = queried<ProBoolean>(
+        PRO_B_FALSE, [&](ProBoolean* out) { return ProUICheckbuttonGetState(kDialog, component, out); });
     return state == PRO_B_TRUE;
 }
 
@@ -262,7 +267,7 @@ void applySettings(CreoPlugin& plugin)
     plugin.setUseAssemblyMaterials(isChecked(kAssemblyMaterialsCheck));
     plugin.setPromptForMechanism(isChecked(kMechanismCheck));
     saveSettings(plugin);
-    ProUIDialogExit(kDialog, 0);
+    (void)ProUIDialogExit(kDialog, 0);  // a dialog that does not exit stays for the user to close
 }
 
 }  // namespace
@@ -296,10 +301,12 @@ void showSettingsDialog(CreoPlugin& plugin)
     }
     qualityAtOpening = plugin.pluginSettings.tessellationQuality;
     buildDialog(plugin);
-    ProUIDialogDisableResizing(kDialog);
+    // A resizable dialog works the same; its buttons' actions take the
+    // answer, and it goes however it ended.
+    (void)ProUIDialogDisableResizing(kDialog);
     int status = 0;
-    ProUIDialogActivate(kDialog, &status);
-    ProUIDialogDestroy(kDialog);
+    (void)ProUIDialogActivate(kDialog, &status);
+    (void)ProUIDialogDestroy(kDialog);
 }
 
 void onTessSpinboxChanged(char*, char*, ProAppData data)
@@ -311,7 +318,7 @@ void onTessSpinboxChanged(char*, char*, ProAppData data)
             return;
         }
         plugin.setTessellationQuality(singleQuality(value));
-        ProUISliderIntegerSet(kDialog, kSlider, sliderPositionFor(value));
+        (void)ProUISliderIntegerSet(kDialog, kSlider, sliderPositionFor(value));  // else the slider lags behind
     });
 }
 
@@ -325,7 +332,7 @@ void onTessSliderChanged(char*, char*, ProAppData data)
         }
         const float quality = qualityForSliderPosition(position);
         plugin.setTessellationQuality(quality);
-        ProUISpinboxDoubleSet(kDialog, kSpinbox, static_cast<double>(quality));
+        (void)ProUISpinboxDoubleSet(kDialog, kSpinbox, static_cast<double>(quality));  // else the box lags behind
     });
 }
 
@@ -340,7 +347,7 @@ void cancelSettingsDialog(char*, char*, ProAppData data)
         CreoPlugin& plugin = pluginOf(data);
         plugin.previousQuality = qualityAtOpening;
         plugin.restoreTessellationQuality();
-        ProUIDialogExit(kDialog, -3);
+        (void)ProUIDialogExit(kDialog, -3);  // a dialog that does not exit stays for the user to close
     });
 }
 

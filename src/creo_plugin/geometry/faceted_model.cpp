@@ -2,8 +2,10 @@
 
 #include "core/creo_plugin.h"
 #include "materials/material_record.h"
-#include "geometry/model_geometry.h"
+#include "host/model_name.h"
+#include "host/held.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 #include "geometry/triangle_mesh.h"
 
 #include "tnxScene_api.h"
@@ -14,20 +16,18 @@ namespace {
 // A facet's three vertices, given back to the host however reading them ends.
 class FacetVertices {
 public:
-    explicit FacetVertices(ProFacet facet) : obtained_(ProFacetVerticesGet(facet, vertices_) == PRO_TK_NO_ERROR) {}
-    ~FacetVertices()
+    explicit FacetVertices(ProFacet facet)
+        : held_(ProFacetVerticesGet(facet, vertices_) == PRO_TK_NO_ERROR ? vertices_ : nullptr)
     {
-        if (obtained_) {
-            ProFacetverticesFree(vertices_);
-        }
     }
-    FacetVertices(const FacetVertices&) = delete;
-    FacetVertices& operator=(const FacetVertices&) = delete;
+    // held_ points into this object's own array.
+    FacetVertices(FacetVertices&&) = delete;
+    FacetVertices& operator=(FacetVertices&&) = delete;
 
     // The three points; false when the host gave them not all.
     bool points(double (&points)[3][3]) const
     {
-        if (!obtained_) {
+        if (!held_) {
             return false;
         }
         for (int k = 0; k < 3; ++k) {
@@ -40,15 +40,14 @@ public:
 
 private:
     ProFacetVertex vertices_[3] = {nullptr, nullptr, nullptr};
-    bool obtained_;
+    const Held<ProFacetVertex*, ProFacetverticesFree> held_;  // after the array it points into
 };
 
 // The material of the whole model: no surface item, the model's appearance
 // when the host gives one, never a model texture.
 MaterialRecord facetMaterial(CreoPlugin& plugin, ProMdl model, const ComponentPath& fullPath)
 {
-    ProModelitem modelItem = {};
-    ProMdlToModelitem(model, &modelItem);
+    ProModelitem modelItem = queried(ProModelitem{}, [&](ProModelitem* out) { return ProMdlToModelitem(model, out); });
     ProSurfaceAppearanceProps appearance = {};
     const bool hasAppearance = ProSurfaceAppearancepropsGet(&modelItem, &appearance) == PRO_TK_NO_ERROR;
     return materialFromAppearance(plugin, nullptr, fullPath, hasAppearance ? &appearance : nullptr, nullptr);

@@ -3,10 +3,12 @@
 #include "core/creo_plugin.h"
 #include "geometry/faceted_model.h"
 #include "host/host_entry_guard.h"
+#include "host/model_name.h"
 #include "materials/material_record.h"
-#include "nurbs/nurbs_surfaces.h"
+#include "nurbs/intf_surface_map.h"
 #include "geometry/surface_tessellation.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 #include "geometry/triangle_mesh.h"
 
 #include "tnxScene_api.h"
@@ -25,15 +27,6 @@ GeometryVisitData& visitData(ProAppData data)
     return *static_cast<GeometryVisitData*>(data);
 }
 
-// A host query whose answer counts only when the call succeeds; otherwise
-// the value stays what the caller started it at.
-template <typename T, typename Query>
-T queried(T start, Query query)
-{
-    T value = start;
-    return query(&value) == PRO_TK_NO_ERROR ? value : start;
-}
-
 // What both filters read of a geometry item and the feature that owns it.
 // Every value starts as an accepted item's, so a query that fails keeps it.
 struct ItemState {
@@ -48,8 +41,8 @@ struct ItemState {
 ItemState readItemState(ProGeomitem& item)
 {
     ItemState state;
-    ProGeomitemFeatureGet(&item, &state.feature);
     ProFeature& feature = state.feature;
+    feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
     state.status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
     state.type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
     state.inactive =
@@ -59,8 +52,8 @@ ItemState readItemState(ProGeomitem& item)
 
 bool surfaceAccepted(ProSurface surface, const GeometryVisitData& data)
 {
-    ProGeomitem item = {};
-    ProSurfaceToGeomitem(data.model, surface, &item);
+    ProGeomitem item =
+        queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProSurfaceToGeomitem(data.model, surface, out); });
     return readItemState(item).accepted();
 }
 
@@ -76,8 +69,8 @@ int layerStatus(int itemType, int itemId, ProMdl model)
 
 bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
 {
-    ProGeomitem item = {};
-    ProQuiltToGeomitem(data.model, quilt, &item);
+    ProGeomitem item =
+        queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProQuiltToGeomitem(data.model, quilt, out); });
     ItemState state = readItemState(item);
     ProFeature& feature = state.feature;
     const ProBoolean itemHidden =
@@ -115,14 +108,11 @@ public:
     ~SurfaceModelResources()
     {
         releaseIntfData(interfaceData, intfQuilts);
-        if (tessellationInput) {
-            ProSurfacetessellationinputFree(tessellationInput);
-        }
     }
     SurfaceModelResources(const SurfaceModelResources&) = delete;
     SurfaceModelResources& operator=(const SurfaceModelResources&) = delete;
 
-    ProSurfaceTessellationInput tessellationInput = nullptr;
+    TessellationInput tessellationInput;  // declared first, so released last
     ProIntfData* interfaceData = nullptr;
     IntfQuiltRecords intfQuilts;
     IntfEdgeIndex edgeIndex;
@@ -138,12 +128,11 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     const std::string ownName = modelOwnName(model);
 
     SurfaceModelResources resources;
-    resources.tessellationInput =
-        makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality));
+    resources.tessellationInput.reset(
+        makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality)));
 
     // The model's own appearance and texture, the material reader's fallbacks.
-    ProModelitem modelItem = {};
-    ProMdlToModelitem(model, &modelItem);
+    ProModelitem modelItem = queried(ProModelitem{}, [&](ProModelitem* out) { return ProMdlToModelitem(model, out); });
     ProSurfaceAppearanceProps modelAppearance = {};
     const bool hasModelAppearance = ProSurfaceAppearancepropsGet(&modelItem, &modelAppearance) == PRO_TK_NO_ERROR;
     ProSurfaceTextureProps modelTexture = {};
@@ -160,8 +149,8 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         int id = 0;
         const bool hasId = ProSurfaceIdGet(surfaces[i], &id) == PRO_TK_NO_ERROR;
-        ProGeomitem item = {};
-        ProSurfaceToGeomitem(model, surfaces[i], &item);
+        ProGeomitem item =
+            queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProSurfaceToGeomitem(model, surfaces[i], out); });
         const MaterialRecord record =
             materialFromAppearance(plugin, &item, fullPath, hasModelAppearance ? &modelAppearance : nullptr,
                                    hasModelTexture ? &modelTexture : nullptr);
@@ -180,7 +169,7 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
         int32_t vertexOffset = 0;
         for (int index : group.second) {
             tessellateSurface(plugin, surfaces[static_cast<std::size_t>(index)], group.first, model, ownName.c_str(),
-                              resources.interfaceData, resources.edgeIndex, ownIds, resources.tessellationInput,
+                              resources.interfaceData, resources.edgeIndex, ownIds, resources.tessellationInput.get(),
                               vertexOffset, resources.surfaceMap);
         }
         if (!plugin.meshBuffers.vertices.empty() && !plugin.meshBuffers.triangles.empty()) {
@@ -210,20 +199,6 @@ private:
 
 }  // namespace
 
-std::string modelOwnName(ProMdl model)
-{
-    ProName wide = {};
-    if (ProMdlNameGet(model, wide) != PRO_TK_NO_ERROR) {
-        return std::string();
-    }
-    wide[PRO_NAME_SIZE - 1] = L'\0';
-    // A narrow name needs at most four bytes for each wide character of the
-    // host's name field, so the toolkit's conversion never has to cut it.
-    char narrow[4 * PRO_NAME_SIZE];
-    hostWideToNarrow(narrow, wide, static_cast<int>(sizeof narrow));
-    return narrow;
-}
-
 ProError acceptSurface(ProSurface surface, ProAppData data)
 {
     return guardHostFilter("the surface filter", [&] { return surfaceAccepted(surface, visitData(data)); });
@@ -249,14 +224,16 @@ ProError acceptQuilt(ProQuilt quilt, ProAppData data)
 
 ProError visitQuiltSurfaces(ProQuilt quilt, ProError, ProAppData data)
 {
-    guardHostEntry("the quilt visit", [&] { ProQuiltSurfaceVisit(quilt, collectSurface, acceptSurface, data); });
+    // A visit the host ends early keeps what it collected.
+    guardHostEntry("the quilt visit", [&] { (void)ProQuiltSurfaceVisit(quilt, collectSurface, acceptSurface, data); });
     return PRO_TK_NO_ERROR;
 }
 
 ProError visitFacetSet(ProFacetSet facetSet, ProError, ProAppData data)
 {
+    // A visit the host ends early keeps what it collected.
     guardHostEntry("the facet set visit",
-                   [&] { ProFacetsetFacetVisit(facetSet, collectFacet, acceptEveryFacet, data); });
+                   [&] { (void)ProFacetsetFacetVisit(facetSet, collectFacet, acceptEveryFacet, data); });
     return PRO_TK_NO_ERROR;
 }
 
@@ -290,9 +267,11 @@ void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& 
     ModelBuffersReset reset(plugin);
     GeometryVisitData data;
     data.model = model;
-    ProSolidSurfaceVisit(model, collectSurface, acceptSurface, &data);
-    ProSolidQuiltVisit(model, visitQuiltSurfaces, acceptQuilt, &data);
-    ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
+    // A visit the host ends early keeps what it collected; the model is
+    // written with that.
+    (void)ProSolidSurfaceVisit(model, collectSurface, acceptSurface, &data);
+    (void)ProSolidQuiltVisit(model, visitQuiltSurfaces, acceptQuilt, &data);
+    (void)ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
     if (!data.surfaces.empty()) {
         exportSurfaceModel(plugin, data.surfaceIds, data.surfaces, model, fullPath, levelPath, name, placement, send);
     }

@@ -36,12 +36,6 @@ void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vecto
                         const ComponentPath& fullPath, const ComponentPath& levelPath, const std::string& name,
                         const PlacementMatrix& placement, bool send);
 
-// The model's own name, which names its objects, NURBS material groups,
-// materials and (in an assembly) its component group: the host's name in the toolkit's narrow form, whole (a field
-// of 32 wide characters can need more than 32 bytes). Empty when the host
-// cannot give it.
-std::string modelOwnName(ProMdl model);
-
 // The visit callbacks; data is the GeometryVisitData. Filters answer 0 to
 // visit and PRO_TK_CONTINUE to skip (also when they fail inside); actions
 // always answer 0. None lets an exception reach the host.

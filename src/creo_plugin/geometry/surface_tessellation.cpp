@@ -3,6 +3,8 @@
 #include "core/creo_plugin.h"
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
+#include "nurbs/nurbs_surfaces.h"
+#include "host/queried.h"
 #include "geometry/triangle_mesh.h"
 
 #include <cmath>
@@ -11,24 +13,6 @@ namespace {
 
 constexpr double kDefaultQuality = 0.2;
 constexpr double kQualityStep = 0.1;
-
-// An input made for one retry, released when the attempt is over.
-class RetryInput {
-public:
-    RetryInput(ProMdl model, double quality) : input_(makeTessellationInput(model, quality)) {}
-    ~RetryInput()
-    {
-        if (input_) {
-            ProSurfacetessellationinputFree(input_);
-        }
-    }
-    RetryInput(const RetryInput&) = delete;
-    RetryInput& operator=(const RetryInput&) = delete;
-    ProSurfaceTessellationInput get() const { return input_; }
-
-private:
-    ProSurfaceTessellationInput input_;
-};
 
 // One attempt; `tessellation` is set only when the host gives one.
 ProError tryTessellation(ProSurface surface, ProSurfaceTessellationInput input, ProTessellation& tessellation)
@@ -97,13 +81,14 @@ double tessellationQualityOf(double storedQuality)
 
 ProSurfaceTessellationInput makeTessellationInput(ProMdl model, double quality)
 {
-    ProSurfaceTessellationInput input = nullptr;
-    ProSurfacetessellationinputAlloc(&input);
+    ProSurfaceTessellationInput input = queried<ProSurfaceTessellationInput>(
+        nullptr, [](ProSurfaceTessellationInput* out) { return ProSurfacetessellationinputAlloc(out); });
     const double s = modelSize(model) * 0.01;
     const double b = quality < 1e-6 ? 0.0 : std::log(quality) * 0.2 + 1.0;
     const double chordHeight = s * 0.05 - b * (s * 0.05 - s * 1e-5);
-    ProSurfacetessellationinputChordheightSet(input, chordHeight);
-    ProSurfacetessellationinputUvprojectionSet(input, 0, nullptr);
+    // An input the host cannot set keeps its own defaults, which it tessellates with.
+    (void)ProSurfacetessellationinputChordheightSet(input, chordHeight);
+    (void)ProSurfacetessellationinputUvprojectionSet(input, 0, nullptr);
     return input;
 }
 
@@ -113,8 +98,7 @@ void tessellateSurface(CreoPlugin& plugin, ProSurface surface, const MaterialRec
                        const IntfSurfaceMap& surfaceMap)
 {
     const double quality = tessellationQualityOf(plugin.pluginSettings.tessellationQuality);
-    int id = 0;
-    ProSurfaceIdGet(surface, &id);
+    const int id = queried(0, [&](int* out) { return ProSurfaceIdGet(surface, out); });
 
     ProTessellation tessellation = nullptr;
     ProError status = tryTessellation(surface, modelInput, tessellation);
@@ -122,20 +106,20 @@ void tessellateSurface(CreoPlugin& plugin, ProSurface surface, const MaterialRec
     // qualities... (the steps add up in double, as the user's value does)
     if (status != PRO_TK_NO_ERROR || !tessellation) {
         for (double h = quality + kQualityStep; h < 1.0 && status != PRO_TK_NO_ERROR; h += kQualityStep) {
-            RetryInput input(model, h);
+            const TessellationInput input(makeTessellationInput(model, h));  // released when the attempt is over
             status = tryTessellation(surface, input.get(), tessellation);
         }
     }
     // ...then at finer ones.
     if (status != PRO_TK_NO_ERROR || !tessellation) {
         for (double h = quality - kQualityStep; h >= 0.0 && status != PRO_TK_NO_ERROR; h -= kQualityStep) {
-            RetryInput input(model, h);
+            const TessellationInput input(makeTessellationInput(model, h));  // released when the attempt is over
             status = tryTessellation(surface, input.get(), tessellation);
         }
     }
     if (status == PRO_TK_NO_ERROR && tessellation) {
+        const Held<ProTessellation, ProTessellationFree> held(tessellation);
         appendTessellationMesh(plugin.meshBuffers, tessellation, vertexOffset);
-        ProTessellationFree(tessellation);
     }
     if (plugin.pluginSettings.includeNURBS) {
         writeSurfaceNurbs(plugin, surface, id, record, model, modelName, interfaceData, edgeIndex, surfaceIds, surfaceMap);

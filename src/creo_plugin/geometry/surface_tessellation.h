@@ -4,8 +4,9 @@
 #pragma once
 
 #include "materials/material_record.h"
-#include "nurbs/nurbs_surfaces.h"
-#include "host/pro_types.h"
+#include "nurbs/intf_surface_map.h"
+#include "host/held.h"
+#include "host/pro_toolkit.h"
 
 #include <cstdint>
 #include <set>
@@ -23,8 +24,10 @@ double tessellationQualityOf(double storedQuality);
 // A new tessellation input with the chord height for that quality:
 // s = size * 0.01; b = 0 below a quality of 1e-6, else ln(q) * 0.2 + 1;
 // h = s * 0.05 - b * (s * 0.05 - s * 1e-5). The caller releases it with
-// ProSurfacetessellationinputFree.
+// ProSurfacetessellationinputFree, as a TessellationInput does.
 ProSurfaceTessellationInput makeTessellationInput(ProMdl model, double quality);
+
+typedef Held<ProSurfaceTessellationInput, ProSurfacetessellationinputFree> TessellationInput;
 
 // Tessellates the surface with the model's input, retrying upwards and then
 // downwards in steps of 0.1 of quality while the host fails, and appends the

@@ -33,31 +33,6 @@ std::string xstring::CastToCString() const
 
 namespace otk {
 
-Reference& Reference::operator=(Reference&& other) noexcept
-{
-    if (this != &other) {
-        reset();
-        handle_ = other.release();
-    }
-    return *this;
-}
-
-void Reference::reset() noexcept
-{
-    if (handle_) {
-        // A release the host refuses leaves nothing the plug-in could do.
-        (void)OtkObjectRelease(handle_);
-        handle_ = nullptr;
-    }
-}
-
-OtkObject Reference::release() noexcept
-{
-    OtkObject handle = handle_;
-    handle_ = nullptr;
-    return handle;
-}
-
 void check(ProError status, const char* function)
 {
     if (status != PRO_TK_NO_ERROR) {
@@ -79,16 +54,14 @@ Object handedOut(Call call, const char* function)
     return object;
 }
 
-// A text the host hands out as a wide string, copied and given back at once.
+// A text the host hands out as a wide string, copied and given back.
 template <typename Call>
 xstring hostText(Call call, const char* function)
 {
     wchar_t* text = nullptr;
     const ProError status = call(&text);
+    const Held<wchar_t*, ProWstringFree> held(text);
     xstring value(text);
-    if (text) {
-        (void)ProWstringFree(text);
-    }
     check(status, function);
     return value;
 }
@@ -101,7 +74,7 @@ OtkObject castHandle(const Reference& object, int classId)
         return nullptr;
     }
     Reference cast = handedOut<Reference>(
-        [&](OtkObject* out) { return OtkObjectCast(object.handle(), classId, out); }, "OtkObjectCast");
+        [&](OtkObject* out) { return OtkObjectCast(object.get(), classId, out); }, "OtkObjectCast");
     return cast.release();
 }
 
@@ -131,7 +104,7 @@ wfcWSelection wfcWSelection::cast(const otk::Reference& object)
 pfcSelection pfcSelect::CreateModelItemSelection(const pfcSurface& item, const pfcComponentPath& path)
 {
     return otk::handedOut<pfcSelection>(
-        [&](OtkObject* out) { return OtkModelItemSelectionCreate(item.handle(), path.handle(), out); },
+        [&](OtkObject* out) { return OtkModelItemSelectionCreate(item.get(), path.get(), out); },
         "OtkModelItemSelectionCreate");
 }
 
@@ -141,7 +114,7 @@ namespace {
 double channelOf(const pfcColorRGB& color, int channel)
 {
     double rgb[3] = {};
-    otk::check(OtkColorRGBGet(color.handle(), &rgb[0], &rgb[1], &rgb[2]), "OtkColorRGBGet");
+    otk::check(OtkColorRGBGet(color.get(), &rgb[0], &rgb[1], &rgb[2]), "OtkColorRGBGet");
     return rgb[channel];
 }
 
@@ -153,52 +126,52 @@ double pfcColorRGB::GetBlue() const { return channelOf(*this, 2); }
 
 pfcColorRGB wfcAppearance::GetRGBColor() const
 {
-    return otk::handedOut<pfcColorRGB>([this](OtkObject* out) { return OtkAppearanceRGBColorGet(handle(), out); },
+    return otk::handedOut<pfcColorRGB>([this](OtkObject* out) { return OtkAppearanceRGBColorGet(get(), out); },
                                        "OtkAppearanceRGBColorGet");
 }
 
 double wfcAppearance::GetDiffuse() const
 {
     double diffuse = 0.0;
-    otk::check(OtkAppearanceDiffuseGet(handle(), &diffuse), "OtkAppearanceDiffuseGet");
+    otk::check(OtkAppearanceDiffuseGet(get(), &diffuse), "OtkAppearanceDiffuseGet");
     return diffuse;
 }
 
 xstring wfcAppearance::GetLabel() const
 {
-    return otk::hostText([this](wchar_t** out) { return OtkAppearanceLabelGet(handle(), out); },
+    return otk::hostText([this](wchar_t** out) { return OtkAppearanceLabelGet(get(), out); },
                          "OtkAppearanceLabelGet");
 }
 
 xstring wfcTexture::GetFilePath() const
 {
-    return otk::hostText([this](wchar_t** out) { return OtkTextureFilePathGet(handle(), out); },
+    return otk::hostText([this](wchar_t** out) { return OtkTextureFilePathGet(get(), out); },
                          "OtkTextureFilePathGet");
 }
 
 int wfcTextures::length() const
 {
     int count = 0;
-    otk::check(OtkSequenceLengthGet(handle(), &count), "OtkSequenceLengthGet");
+    otk::check(OtkSequenceLengthGet(get(), &count), "OtkSequenceLengthGet");
     return count;
 }
 
 wfcTexture wfcTextures::item(int index) const
 {
-    return otk::handedOut<wfcTexture>([&](OtkObject* out) { return OtkSequenceItemGet(handle(), index, out); },
+    return otk::handedOut<wfcTexture>([&](OtkObject* out) { return OtkSequenceItemGet(get(), index, out); },
                                       "OtkSequenceItemGet");
 }
 
 wfcAppearance wfcWSelection::GetVisibleAppearance() const
 {
     return otk::handedOut<wfcAppearance>(
-        [this](OtkObject* out) { return OtkSelectionVisibleAppearanceGet(handle(), out); },
+        [this](OtkObject* out) { return OtkSelectionVisibleAppearanceGet(get(), out); },
         "OtkSelectionVisibleAppearanceGet");
 }
 
 wfcTextures wfcWSelection::GetVisibleTextures() const
 {
     return otk::handedOut<wfcTextures>(
-        [this](OtkObject* out) { return OtkSelectionVisibleTexturesGet(handle(), out); },
+        [this](OtkObject* out) { return OtkSelectionVisibleTexturesGet(get(), out); },
         "OtkSelectionVisibleTexturesGet");
 }

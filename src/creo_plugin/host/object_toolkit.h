@@ -13,6 +13,7 @@
 //   wfcAppearance appearance = selection.GetVisibleAppearance();  // may be empty
 #pragma once
 
+#include "host/held.h"
 #include "host/pro_toolkit.h"
 
 #include <stdexcept>
@@ -50,27 +51,9 @@ private:
 
 namespace otk {
 
-// One counted reference to an object of the toolkit, or none.
-class Reference {
-public:
-    Reference() = default;
-    explicit Reference(OtkObject handle) : handle_(handle) {}
-    ~Reference() { reset(); }
-    Reference(Reference&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-    Reference& operator=(Reference&& other) noexcept;
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
-
-    explicit operator bool() const { return handle_ != nullptr; }
-    OtkObject handle() const { return handle_; }
-    // Releases the reference now; the object becomes none.
-    void reset() noexcept;
-    // Hands the reference over to the caller, who releases it; the object becomes none.
-    OtkObject release() noexcept;
-
-private:
-    OtkObject handle_ = nullptr;
-};
+// One counted reference to an object of the toolkit, or none; released
+// with OtkObjectRelease.
+typedef Held<OtkObject, OtkObjectRelease> Reference;
 
 // Raises ObjectToolkitError for a status other than 0.
 void check(ProError status, const char* function);
@@ -83,7 +66,7 @@ OtkObject castHandle(const Reference& object, int classId);
 
 class pfcObject : public otk::Reference {
 public:
-    using Reference::Reference;
+    using otk::Reference::Reference;
 };
 
 // The kit's object for a host record: kind OTK_HANDLE_COMPONENT_PATH with a
@@ -92,19 +75,19 @@ pfcObject wfcGetObjectFromHandle(int handleKind, const void* handle);
 
 class pfcComponentPath : public otk::Reference {
 public:
-    using Reference::Reference;
+    using otk::Reference::Reference;
     static pfcComponentPath cast(const otk::Reference& object);
 };
 
 class pfcSurface : public otk::Reference {
 public:
-    using Reference::Reference;
+    using otk::Reference::Reference;
     static pfcSurface cast(const otk::Reference& object);
 };
 
 class pfcSelection : public otk::Reference {
 public:
-    using Reference::Reference;
+    using otk::Reference::Reference;
 };
 
 namespace pfcSelect {
@@ -113,7 +96,7 @@ pfcSelection CreateModelItemSelection(const pfcSurface& item, const pfcComponent
 
 class pfcColorRGB : public otk::Reference {
 public:
-    using Reference::Reference;
+    using otk::Reference::Reference;
     double GetRed() const;
     double GetGreen() const;
     double GetBlue() const;
@@ -121,7 +104,7 @@ public:
 
 class wfcAppearance : public otk::Reference {
 public:
-    using Reference::Reference;
+    using otk::Reference::Reference;
     pfcColorRGB GetRGBColor() const;
     double GetDiffuse() const;
     xstring GetLabel() const;
@@ -129,20 +112,20 @@ public:
 
 class wfcTexture : public otk::Reference {
 public:
-    using Reference::Reference;
+    using otk::Reference::Reference;
     xstring GetFilePath() const;
 };
 
 class wfcTextures : public otk::Reference {
 public:
-    using Reference::Reference;
+    using otk::Reference::Reference;
     int length() const;
     wfcTexture item(int index) const;
 };
 
 class wfcWSelection : public otk::Reference {
 public:
-    using Reference::Reference;
+    using otk::Reference::Reference;
     static wfcWSelection cast(const otk::Reference& object);
     wfcAppearance GetVisibleAppearance() const;  // none when nothing is visible
     wfcTextures GetVisibleTextures() const;      // none when there are none

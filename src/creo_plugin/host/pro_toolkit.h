@@ -13,7 +13,7 @@
 #include "host/pro_functions.h"
 #include "host/pro_types.h"
 
-#define PRO_TOOLKIT_DECLARE_FUNCTION(name, folder, availability, params, args) ProError name params;
+#define PRO_TOOLKIT_DECLARE_FUNCTION(name, folder, availability, params, args) [[nodiscard]] ProError name params;
 
 extern "C" {
 PRO_TOOLKIT_FUNCTIONS(PRO_TOOLKIT_DECLARE_FUNCTION)

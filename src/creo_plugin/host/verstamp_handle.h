@@ -3,27 +3,7 @@
 // destroyed. A null handle holds nothing.
 #pragma once
 
-#include "host/pro_types.h"
+#include "host/held.h"
+#include "host/pro_toolkit.h"
 
-class VerstampHandle {
-public:
-    VerstampHandle() = default;
-    // Takes over the stamp.
-    VerstampHandle(ProVerstamp stamp) : stamp_(stamp) {}
-    ~VerstampHandle() { reset(); }
-    VerstampHandle(VerstampHandle&& other) noexcept : stamp_(other.release()) {}
-    VerstampHandle& operator=(VerstampHandle&& other) noexcept;
-    // Releases the held stamp and takes over this one.
-    VerstampHandle& operator=(ProVerstamp stamp) noexcept;
-    VerstampHandle(const VerstampHandle&) = delete;
-    VerstampHandle& operator=(const VerstampHandle&) = delete;
-
-    ProVerstamp get() const { return stamp_; }
-    // Hands the stamp over without releasing it.
-    ProVerstamp release() noexcept;
-    // Releases the held stamp; nothing is thrown, whatever the host does.
-    void reset() noexcept;
-
-private:
-    ProVerstamp stamp_ = nullptr;
-};
+typedef Held<ProVerstamp, ProVerstampFree> VerstampHandle;

@@ -1,8 +1,11 @@
 // buildIntfSurfaceMap: the part converted into interface data, its edges
 // indexed by id, and its B-spline patches assigned to the model's surfaces.
-#include "nurbs/nurbs_surfaces.h"
+#include "nurbs/intf_surface_map.h"
 
+#include "host/held.h"
+#include "host/host_array.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 
 #include <algorithm>
 
@@ -12,21 +15,9 @@ namespace {
 constexpr unsigned kConversionFlags = 0x3u;
 constexpr int kConversionParameter = 2;
 
-// The size of a host array; 0 when there is none or the host cannot tell.
-int hostArraySize(const void* array)
-{
-    int count = 0;
-    if (!array || ProArraySizeGet(const_cast<void*>(array), &count) != PRO_TK_NO_ERROR || count < 0) {
-        return 0;
-    }
-    return count;
-}
-
 int surfaceDataId(ProSurfacedata* data)
 {
-    int id = 0;
-    ProSurfacedataGet(data, nullptr, nullptr, &id);
-    return id;
+    return queried(0, [&](int* out) { return ProSurfacedataGet(data, nullptr, nullptr, out); });
 }
 
 // A surface record's contours, each as its list of edge ids.
@@ -72,18 +63,12 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
 {
     const std::vector<std::vector<int>> outer = contourEdgeIds(record);
     for (ProSurface surface : surfaces) {
-        ProGeomitemdata* geometry = nullptr;
-        ProSurfaceDataGet(surface, &geometry);
         // Released whether it matches or not, however the search ends.
-        struct HeldGeometry {
-            ProGeomitemdata*& data;
-            ~HeldGeometry()
-            {
-                if (data) {
-                    ProGeomitemdataFree(&data);
-                }
-            }
-        } heldGeometry{geometry};
+        Held<ProGeomitemdata*, freeByAddress<ProGeomitemdata*, ProGeomitemdataFree>> heldGeometry;
+        // A failed read gives no geometry (nothing matches); whatever the
+        // host handed out is given back all the same.
+        (void)ProSurfaceDataGet(surface, heldGeometry.out());
+        ProGeomitemdata* const geometry = heldGeometry.get();
         bool matches = false;
         if (geometry) {
             const std::vector<std::vector<int>> inner = contourEdgeIds(geometry->surfaceData);
@@ -99,7 +84,7 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
                 }
             }
             if (matches) {
-                ProSurfaceIdGet(surface, &matchedId);
+                matchedId = queried(matchedId, [&](int* out) { return ProSurfaceIdGet(surface, out); });
             }
         }
         if (matches) {
@@ -115,8 +100,7 @@ template <typename Record, typename Use>
 void forEachIntfRecord(ProIntfData* data, ProError (*count)(ProIntfData*, int*),
                        ProError (*get)(ProIntfData*, int, Record**), Use use)
 {
-    int total = 0;
-    (void)count(data, &total);  // a count the host cannot give leaves nothing to list
+    const int total = queried(0, [&](int* out) { return count(data, out); });
     for (int i = 0; i < total; ++i) {
         Record* record = nullptr;
         if (get(data, i, &record) == PRO_TK_NO_ERROR && record) {
@@ -131,8 +115,7 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
                          ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
                          std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts)
 {
-    ProIntfData* data = nullptr;
-    ProIntfDataAlloc(&data);
+    ProIntfData* data = queried<ProIntfData*>(nullptr, [](ProIntfData** out) { return ProIntfDataAlloc(out); });
     interfaceData = data;
     ProIntfDataOptions options = {kConversionFlags, kConversionParameter, kConversionParameter};
     if (!data || ProPartToProIntfData(part, &options, data) != PRO_TK_NO_ERROR) {
@@ -140,10 +123,7 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
     }
 
     forEachIntfRecord(data, ProIntfDataEdgeCount, ProIntfDataEdgeGet, [&](ProEdgedata* edge, int i) {
-        struct HeldEdge {
-            ProEdgedata* edge;
-            ~HeldEdge() { ProEdgedataMemoryFree(edge); }
-        } heldEdge{edge};
+        const Held<ProEdgedata*, ProEdgedataMemoryFree> heldEdge(edge);
         int id = 0;
         if (ProEdgedataGet(edge, &id, nullptr, nullptr, nullptr) == PRO_TK_NO_ERROR) {
             edgeIndex[id] = i;  // the later edge wins
@@ -176,12 +156,13 @@ void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProS
 
 void releaseIntfData(ProIntfData*& interfaceData, IntfQuiltRecords& quilts)
 {
+    // A release the host refuses leaves nothing the plug-in could undo.
     for (ProQuiltdata* quilt : quilts) {
-        ProQuiltdataMemoryFree(quilt);
+        (void)ProQuiltdataMemoryFree(quilt);
     }
     quilts.clear();
     if (interfaceData) {
-        ProIntfDataFree(interfaceData);
+        (void)ProIntfDataFree(interfaceData);
         interfaceData = nullptr;
     }
 }

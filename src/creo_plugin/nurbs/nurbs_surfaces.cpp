@@ -126,7 +126,8 @@ void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, co
         }
         {
             ContourVisitData data(model, surface, interfaceData, edgeIndex, surfaceIds);
-            ProSurfaceContourVisit(surface, collectContourTrim, nullptr, &data);
+            // A visit the host ends early keeps the loops collected so far.
+            (void)ProSurfaceContourVisit(surface, collectContourTrim, nullptr, &data);
         }
         tnxScene_api* scene = plugin.sceneWriter();
         if (!scene) {

@@ -1,44 +1,19 @@
 // The exact NURBS side of a model's surfaces, written beside the triangles
-// when includeNURBS is on: the part's interface data with its tables, built
-// once per model (intf_surface_map.cpp), and the NURBS objects of each
-// surface, written inside the surface's material group before the group's
-// triangle object: each its B-spline patch followed by its trim loops
-// (trim_loops.h).
+// when includeNURBS is on: the NURBS objects of each surface, read from the
+// part's interface data and its tables (intf_surface_map.h) and written
+// inside the surface's material group before the group's triangle object:
+// each its B-spline patch followed by its trim loops (trim_loops.h).
 #pragma once
 
 #include "materials/material_record.h"
 #include "host/pro_types.h"
+#include "nurbs/intf_surface_map.h"
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <vector>
 
 class CreoPlugin;
-
-// Interface edge index by edge id.
-typedef std::map<int, int> IntfEdgeIndex;
-// The interface surface records (owned by the interface data) assigned to
-// each model surface id, in the order they were assigned.
-typedef std::map<int, std::vector<ProSurfacedata*>> IntfSurfaceMap;
-// The interface quilt records whose surface records the tables point into.
-// They stay alive until the interface data is released (releaseIntfData):
-// releasing a quilt record may release the surface records it lists.
-typedef std::vector<ProQuiltdata*> IntfQuiltRecords;
-
-// Converts the part into interface data and assigns its B-spline patches to
-// the model's surfaces: by id directly, then through the quilts, then the
-// unmatched ones by contour matching. interfaceData receives the data (set
-// once allocated, also when the conversion fails) and `quilts` the quilt
-// records read; the caller releases both with releaseIntfData. The tables,
-// `unmatched` and `quilts` come in empty.
-void buildIntfSurfaceMap(ProMdl part, std::set<int> surfaceIds, std::vector<ProSurface> surfaces,
-                         ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
-                         std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts);
-
-// Releases the quilt records and then the interface data (ProIntfDataFree);
-// both come back empty. The tables that pointed into them are dead after this.
-void releaseIntfData(ProIntfData*& interfaceData, IntfQuiltRecords& quilts);
 
 // Writes one interface surface's B-spline patch into the current "nurbs"
 // geometry: "umin", "umax", "vmin", "vmax", "uorder", "vorder", "uknot",

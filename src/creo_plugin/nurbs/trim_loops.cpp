@@ -1,9 +1,11 @@
 #include "nurbs/trim_loops.h"
 
 #include "core/creo_plugin.h"
+#include "host/held.h"
 #include "host/host_array.h"
 #include "host/host_entry_guard.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 #include "nurbs/trim_buffers.h"
 
 #include "tnxScene_api.h"
@@ -22,7 +24,7 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 void releaseCurve(ProCurvedata* curve)
 {
     if (curve) {
-        ProCurvedataMemoryFree(curve);
+        (void)ProCurvedataMemoryFree(curve);  // a refused release leaves nothing to undo
     }
 }
 
@@ -98,65 +100,33 @@ CurveEnds readEnds(ProCurvedata* curve)
     return ends;
 }
 
-void freeCurveArray(void* array)
-{
-    if (array) {
-        ProArray held = array;
-        ProArrayFree(&held);
-    }
-}
-
-// A curve record or a host array that goes back to the host when the scope
-// ends, unless it was taken.
-template <typename T, void (*Release)(T)>
-class Held {
-public:
-    explicit Held(T value = nullptr) : value_(value) {}
-    ~Held()
-    {
-        if (value_) {
-            Release(value_);
-        }
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T get() const { return value_; }
-    T take()
-    {
-        T value = value_;
-        value_ = nullptr;
-        return value;
-    }
-
-private:
-    T value_;
-};
-typedef Held<ProCurvedata*, releaseCurve> HeldCurve;
-typedef Held<void*, freeCurveArray> HeldArray;
+// A curve record that goes back to the host when the scope ends, unless it
+// was released to a new owner.
+typedef Held<ProCurvedata*, ProCurvedataMemoryFree> HeldCurve;
 
 // A new host array of `count` elements of type T, or null.
 template <typename T>
-void* newCurveArray(int count)
+T* newCurveArray(int count)
 {
     ProArray array = nullptr;
     if (ProArrayAlloc(count, static_cast<int>(sizeof(T)), 1, &array) != PRO_TK_NO_ERROR) {
         return nullptr;
     }
-    return array;
+    return static_cast<T*>(array);
 }
 
 // ProBsplinedataInit on the record with arrays of our own; the record takes
 // them over on success, otherwise they stay with their holders.
-bool initCurve(ProCurvedata* curve, int degree, HeldArray& knots, HeldArray& weights, HeldArray& points,
-               int knotCount, int pointCount)
+bool initCurve(ProCurvedata* curve, int degree, HostArray<double>& knots, HostArray<double>& weights,
+               HostArray<Pro3dPnt>& points, int knotCount, int pointCount)
 {
-    if (ProBsplinedataInit(degree, static_cast<double*>(knots.get()), static_cast<double*>(weights.get()),
-                           static_cast<Pro3dPnt*>(points.get()), knotCount, pointCount, curve) != PRO_TK_NO_ERROR) {
+    if (ProBsplinedataInit(degree, knots.data(), weights.data(), points.data(), knotCount, pointCount, curve) !=
+        PRO_TK_NO_ERROR) {
         return false;
     }
-    knots.take();
-    weights.take();
-    points.take();
+    knots.release();
+    weights.release();
+    points.release();
     return true;
 }
 
@@ -171,14 +141,14 @@ ProCurvedata* newCurve()
 ProCurvedata* bridgeSegment(const double (&from)[3], const double (&to)[3])
 {
     HeldCurve segment(newCurve());
-    HeldArray knotArray(newCurveArray<double>(4));
-    HeldArray pointArray(newCurveArray<Pro3dPnt>(2));
-    HeldArray noWeights;
+    HostArray<double> knotArray(newCurveArray<double>(4));
+    HostArray<Pro3dPnt> pointArray(newCurveArray<Pro3dPnt>(2));
+    HostArray<double> noWeights;
     if (!segment.get() || !knotArray.get() || !pointArray.get()) {
         return nullptr;
     }
-    double* knots = static_cast<double*>(knotArray.get());
-    Pro3dPnt* points = static_cast<Pro3dPnt*>(pointArray.get());
+    double* knots = knotArray.data();
+    Pro3dPnt* points = pointArray.data();
     knots[0] = 0.0;
     knots[1] = 0.0;
     knots[2] = 1.0;
@@ -187,7 +157,7 @@ ProCurvedata* bridgeSegment(const double (&from)[3], const double (&to)[3])
         points[0][c] = from[c];
         points[1][c] = to[c];
     }
-    return initCurve(segment.get(), 1, knotArray, noWeights, pointArray, 4, 2) ? segment.take() : nullptr;
+    return initCurve(segment.get(), 1, knotArray, noWeights, pointArray, 4, 2) ? segment.release() : nullptr;
 }
 
 // A chain's first or last control point, all three coordinates.
@@ -208,7 +178,7 @@ bool chainPoint(ProCurvedata* curve, bool last, double (&point)[3])
 ProCurvedata* reversedCopy(ProCurvedata* curve)
 {
     HeldCurve reversed(newCurve());
-    return reversed.get() && reverseBsplineCurve(curve, reversed.get()) ? reversed.take() : nullptr;
+    return reversed.get() && reverseBsplineCurve(curve, reversed.get()) ? reversed.release() : nullptr;
 }
 
 bool hasCurve(ProCurvedata* curve)
@@ -247,10 +217,7 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
         return nullptr;
     }
     // The edge record goes back however the visit ends.
-    struct HeldEdge {
-        ProEdgedata* edge;
-        ~HeldEdge() { ProEdgedataMemoryFree(edge); }
-    } heldEdge{edgeData};
+    const Held<ProEdgedata*, ProEdgedataMemoryFree> heldEdge(edgeData);
 
     ProCurvedata* curves[2] = {nullptr, nullptr};
     CurveList held;
@@ -266,8 +233,7 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
     int directions[2] = {0, 0};
     if (held.size() == 2 &&
         ProEdgedataGet(edgeData, nullptr, surfaceIds, directions, curves) == PRO_TK_NO_ERROR) {
-        int surfaceId = 0;
-        ProSurfaceIdGet(visit.surface, &surfaceId);
+        const int surfaceId = queried(0, [&](int* out) { return ProSurfaceIdGet(visit.surface, out); });
         const int side = chooseSide(surfaceIds, curves, surfaceId, visit.surfaceIds);
         int type = PRO_CURVE_TYPE_NONE;
         BsplineRead readable;
@@ -322,9 +288,9 @@ ProError collectContourTrim(ProContour contour, ProError, ProAppData data)
         CreoPlugin& plugin = currentPlugin();
         ContourVisitData& visit = *static_cast<ContourVisitData*>(data);
         releaseCurves(visit.curves);
-        int traversal = 0;
-        ProContourTraversalGet(contour, &traversal);
-        ProContourEdgeVisit(visit.surface, contour, collectContourEdge, nullptr, data);
+        const int traversal = queried(0, [&](int* out) { return ProContourTraversalGet(contour, out); });
+        // A visit the host ends early chains the edges collected so far.
+        (void)ProContourEdgeVisit(visit.surface, contour, collectContourEdge, nullptr, data);
         CurveList loop = chainContourEdges(visit.curves);
         HeldCurves release(loop);
         if (orientTrimLoop(loop, traversal)) {
@@ -494,15 +460,15 @@ bool reverseBsplineCurve(ProCurvedata* source, ProCurvedata* destination)
     }
     const int n = read.knotCount;
     const int m = read.pointCount;
-    HeldArray knotArray(newCurveArray<double>(n));
-    HeldArray weightArray(read.weights.data() ? newCurveArray<double>(m) : nullptr);
-    HeldArray pointArray(newCurveArray<Pro3dPnt>(m));
+    HostArray<double> knotArray(newCurveArray<double>(n));
+    HostArray<double> weightArray(read.weights.data() ? newCurveArray<double>(m) : nullptr);
+    HostArray<Pro3dPnt> pointArray(newCurveArray<Pro3dPnt>(m));
     if (!knotArray.get() || !pointArray.get() || (read.weights.data() && !weightArray.get())) {
         return false;
     }
-    double* knots = static_cast<double*>(knotArray.get());
-    double* weights = static_cast<double*>(weightArray.get());
-    Pro3dPnt* points = static_cast<Pro3dPnt*>(pointArray.get());
+    double* knots = knotArray.data();
+    double* weights = weightArray.data();
+    Pro3dPnt* points = pointArray.data();
     const double* k = read.knots.data();
     if (n > 0) {
         knots[0] = k[0];

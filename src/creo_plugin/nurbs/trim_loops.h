@@ -10,7 +10,7 @@
 // readable B-spline curves ever enter a list.
 #pragma once
 
-#include "nurbs/nurbs_surfaces.h"
+#include "nurbs/intf_surface_map.h"
 #include "host/pro_types.h"
 
 #include <set>

@@ -2,8 +2,11 @@
 
 #include "core/creo_plugin.h"
 #include "host/host_entry_guard.h"
+#include "host/model_name.h"
 #include "geometry/model_geometry.h"
+#include "host/host_array.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 
 #include "tnxScene_api.h"
 #include "tnxSceneapi_oo.h"
@@ -12,34 +15,9 @@
 
 namespace {
 
-// The layers holding a layer item, as the host hands them out; given back
-// with ProArrayFree however the filter ends.
-class LayerArray {
-public:
-    LayerArray() = default;
-    ~LayerArray()
-    {
-        if (layers_) {
-            ProArray array = layers_;
-            try {
-                ProArrayFree(&array);
-            } catch (...) {
-            }
-        }
-    }
-    LayerArray(const LayerArray&) = delete;
-    LayerArray& operator=(const LayerArray&) = delete;
-
-    ProLayer** out() { return &layers_; }
-    ProLayer* data() const { return layers_; }
-
-private:
-    ProLayer* layers_ = nullptr;
-};
-
-// Conditions 4 and 5 of the filter: the feature's layer item has layer
-// status 1, and every layer that holds it shows its items (display status
-// -1 or 1). An item whose status the host cannot give, or that lies on no
+// Whether the layers let the component show: the feature's layer item has
+// layer status 1, and every layer that holds it shows its items (display
+// status -1 or 1). An item whose status the host cannot give, or that lies on no
 // layer, passes; so does a layer whose display status cannot be read.
 bool shownByLayers(const ProFeature& feature, const VisitContext& context)
 {
@@ -47,21 +25,14 @@ bool shownByLayers(const ProFeature& feature, const VisitContext& context)
     if (ProLayerItemInit(PRO_LAYER_ITEM_FEATURE, feature.id, context.levelModel, &item) != PRO_TK_NO_ERROR) {
         return true;
     }
-    int itemStatus = 1;
-    int queried = 1;
-    if (ProLayeritemStatusGet(&item, nullptr, &queried) == PRO_TK_NO_ERROR) {
-        itemStatus = queried;
-    }
+    const int itemStatus = queried(1, [&](int* out) { return ProLayeritemStatusGet(&item, nullptr, out); });
     bool displayed = true;
-    LayerArray layers;
-    if (ProLayeritemLayersGet(nullptr, &item, layers.out()) == PRO_TK_NO_ERROR && layers.data()) {
-        int count = 0;
-        if (ProArraySizeGet(layers.data(), &count) != PRO_TK_NO_ERROR) {
-            count = 0;
-        }
+    HostArray<ProLayer> layers;  // the layers holding the item
+    if (ProLayeritemLayersGet(nullptr, &item, layers.out()) == PRO_TK_NO_ERROR && layers) {
+        const int count = layers.size();
         for (int i = 0; i < count; ++i) {
             int display = 1;
-            if (ProLayerDisplaystatusGet(&layers.data()[i], &display) == PRO_TK_NO_ERROR && display != -1 &&
+            if (ProLayerDisplaystatusGet(&layers[i], &display) == PRO_TK_NO_ERROR && display != -1 &&
                 display != 1) {
                 displayed = false;
             }
@@ -86,13 +57,10 @@ bool componentAccepted(const ProFeature& feature, const VisitContext& context)
     if (ProAsmcompMdlGet(&record, &model) != PRO_TK_NO_ERROR) {
         return false;
     }
-    // Conditions 3 to 5 are all asked before the answer. A status the host
-    // cannot give keeps the component.
-    int status = PRO_FEAT_ACTIVE;
-    int queried = PRO_FEAT_ACTIVE;
-    if (ProFeatureStatusGet(&record, &queried) == PRO_TK_NO_ERROR) {
-        status = queried;
-    }
+    // The feature status and the layers are both queried, whatever the first
+    // says, before the component is judged: it must be active and shown by
+    // its layers. A status the host cannot give keeps the component.
+    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&record, out); });
     const bool shown = shownByLayers(record, context);
     return status == PRO_FEAT_ACTIVE && shown;
 }
@@ -112,8 +80,8 @@ ComponentPath makePath(ProMdl owner, const int* ids, int count)
     return path;
 }
 
-// Step 6: unchanged only when both the cached and the current stamp are
-// known and equal. The entry then holds the current stamp (none when it
+// The change test: unchanged only when both the cached and the current stamp
+// are known and equal. The entry then holds the current stamp (none when it
 // cannot be read), and the stamp it held goes back to the host.
 bool changeTest(VerstampCache* cache, const ComponentPath& fullPath, ProMdl model)
 {
@@ -131,8 +99,8 @@ bool changeTest(VerstampCache* cache, const ComponentPath& fullPath, ProMdl mode
     return changed;
 }
 
-// Step 7: inside a selected level, or named by one of a manual Update's
-// selections (same count and ids; owners are not compared).
+// The selected state: inside a selected level, or named by one of a manual
+// Update's selections (same count and ids; owners are not compared).
 bool selectedState(const CreoPlugin& plugin, const VisitContext& context, const ComponentPath& fullPath)
 {
     if (context.insideSelection) {
@@ -151,8 +119,9 @@ bool selectedState(const CreoPlugin& plugin, const VisitContext& context, const 
     return false;
 }
 
-// Step 8: the level's default, overridden by the representation's item for
-// the component: 1 inverts it, 3 excludes, anything else includes.
+// The include decision: the level's default, overridden by the simplified
+// representation's item for the component: 1 inverts it, 3 excludes,
+// anything else includes.
 bool includeDecision(const VisitContext& context, const ComponentPath& fullPath)
 {
     const bool levelDefault = context.defaultAction == PRO_SIMPREP_ACTION_INCLUDE || context.includeByDefault;
@@ -173,8 +142,8 @@ bool includeDecision(const VisitContext& context, const ComponentPath& fullPath)
     }
 }
 
-// Step 10, type 1: the sub-assembly's group (components, animation,
-// transform), then its own model's geometry beside the group. The group is
+// A sub-assembly component: its group (components, animation, transform),
+// then its own model's geometry beside the group. The group is
 // closed whatever happens inside it, so the scene keeps its nesting.
 void writeSubassembly(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const VisitContext& context,
                       const ComponentVisit& visit)
@@ -183,7 +152,8 @@ void writeSubassembly(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const Vis
     try {
         client.sceneInterface()->setFlags(GroupFlags::kSubAssembly);
         VisitContext child = subassemblyContext(context, visit);
-        ProSolidFeatVisit(visit.model, visitComponent, acceptComponent, &child);
+        // A visit the host ends early keeps the components written so far.
+        (void)ProSolidFeatVisit(visit.model, visitComponent, acceptComponent, &child);
         plugin.writeAnimation(visit.fullPath, visit.levelPath, visit.name.c_str());
         client.sceneInterface()->transform(&visit.placement.m[0][0]);
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "core/creo_plugin.h"
 #include "core/placement_matrix.h"
 #include "platform/text.h"
+#include "host/host_array.h"
 #include "host/pro_toolkit.h"
 
 #include "LightCamera.h"
@@ -43,17 +44,6 @@ void writeCamera(tnx::tnxSceneapi_oo& client, const std::string& name, const Pla
     client.addNode(&camera);
 }
 
-// Frees the host's view-name array however the loop over it ends.
-struct ViewNames {
-    ProLine* names = nullptr;
-    ~ViewNames()
-    {
-        if (names) {
-            ProArrayFree(reinterpret_cast<ProArray*>(&names));
-        }
-    }
-};
-
 }  // namespace
 
 void exportCameras(CreoPlugin& plugin, ProMdl model)
@@ -69,18 +59,15 @@ void exportCameras(CreoPlugin& plugin, ProMdl model)
     cameraMatrixOf(model, nullptr, current);
     writeCamera(*client, "Current Creo camera", current);
 
-    ViewNames views;
+    HostArray<ProLine> names;  // freed however the loop over it ends
     int count = 0;
-    if (ProViewNamesGet(model, &views.names, nullptr, &count) != PRO_TK_NO_ERROR || !views.names) {
+    if (ProViewNamesGet(model, names.out(), nullptr, &count) != PRO_TK_NO_ERROR || !names) {
         return;
     }
-    int size = 0;
-    if (ProArraySizeGet(views.names, &size) == PRO_TK_NO_ERROR && size < count) {
-        count = size;  // never read past the host's array
-    }
+    count = countWithinHostArray(count, names.data());
     for (int i = 0; i < count; ++i) {
         ProLine name;
-        std::wmemcpy(name, views.names[i], PRO_LINE_SIZE);
+        std::wmemcpy(name, names[i], PRO_LINE_SIZE);
         name[PRO_LINE_SIZE - 1] = L'\0';
 
         ProView view = nullptr;

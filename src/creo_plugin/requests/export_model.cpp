@@ -26,7 +26,8 @@ void exportModel(CreoPlugin& plugin, ProMdl model, int mode, VisitContext& top, 
     top.path = topPath;
 
     if (mode == PRO_MODE_ASSEMBLY) {
-        ProSolidFeatVisit(model, visitComponent, acceptComponent, &top);
+        // A visit the host ends early keeps the components written so far.
+        (void)ProSolidFeatVisit(model, visitComponent, acceptComponent, &top);
     }
     if (mode == PRO_MODE_PART || mode == PRO_MODE_SHEET_PART || mode == PRO_MODE_ASSEMBLY) {
         exportModelGeometry(plugin, model, top.path, top.path, name, PlacementMatrix::identity(), true);

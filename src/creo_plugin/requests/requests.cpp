@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "requests/simplified_reps.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 #include "core/unit_scale.h"
 
 #include "DefaultRTModule.h"
@@ -133,10 +134,11 @@ bool readCurrentModel(CreoPlugin& plugin, RequestKind kind, RequestModel& reques
     if (ProMdlCurrentGet(&request.model) != PRO_TK_NO_ERROR) {
         return false;
     }
-    ProName wideName = {};
-    ProMdlNameGet(request.model, wideName);
-    wideName[PRO_NAME_SIZE - 1] = L'\0';
-    ProModeCurrentGet(&request.mode);
+    // A model without a name gets an empty one; an unknown mode is neither
+    // part nor assembly.
+    ProName wideName;
+    queriedText(wideName, [&](wchar_t* out) { return ProMdlNameGet(request.model, out); });
+    request.mode = queried(0, [](int* out) { return ProModeCurrentGet(out); });
     request.name = platform::wideToAnsi(wideName);
 
     plugin.unitFactor = unitScaleForModel(plugin, request.model);

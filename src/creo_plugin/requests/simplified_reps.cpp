@@ -2,41 +2,15 @@
 
 #include "requests/assembly_walk.h"
 #include "host/host_entry_guard.h"
+#include "host/held.h"
 #include "host/pro_toolkit.h"
+#include "host/queried.h"
 
 namespace {
 
 // The representation's data as the host hands it out; given back with
 // ProSimprepdataFree however the choice ends.
-class SimprepData {
-public:
-    SimprepData() = default;
-    ~SimprepData()
-    {
-        if (data_) {
-            try {
-                ProSimprepdataFree(&data_);
-            } catch (...) {
-            }
-        }
-    }
-    SimprepData(const SimprepData&) = delete;
-    SimprepData& operator=(const SimprepData&) = delete;
-
-    ProSimprepdata** out() { return &data_; }
-    ProSimprepdata* get() const { return data_; }
-    // ProSimprepdataFree now.
-    void free()
-    {
-        if (data_) {
-            ProSimprepdataFree(&data_);
-            data_ = nullptr;
-        }
-    }
-
-private:
-    ProSimprepdata* data_ = nullptr;
-};
+typedef Held<ProSimprepdata*, freeByAddress<ProSimprepdata*, ProSimprepdataFree>> SimprepData;
 
 // No usable representation: the whole assembly takes part.
 void includeEverything(VisitContext& top)
@@ -51,7 +25,8 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
 {
     ProSimprep choice = {};
     SimprepCount count = {&choice, 0};
-    ProSolidSimprepVisit(model, countSimpreps, nullptr, &count);
+    // A visit the host ends early counts what it visited; none includes everything.
+    (void)ProSolidSimprepVisit(model, countSimpreps, nullptr, &count);
     if (count.counter <= 0) {
         includeEverything(top);
         return true;
@@ -76,17 +51,17 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
         return true;
     }
     // A default the host cannot give includes, as unreadable data does.
-    int defaultAction = PRO_SIMPREP_ACTION_INCLUDE;
-    int queried = 0;
-    if (ProSimprepdataDefltGet(data.get(), &queried) == PRO_TK_NO_ERROR) {
-        defaultAction = queried;
-    }
-    top.defaultAction = defaultAction;
+    top.defaultAction = queried<int>(PRO_SIMPREP_ACTION_INCLUDE,
+                                     [&](int* out) { return ProSimprepdataDefltGet(data.get(), out); });
     SimprepItemsData items = {top.simprepItems, model};
     if (items.table) {
-        ProSimprepdataitemsVisit(data.get(), recordSimprepItem, nullptr, &items);
+        // A visit the host ends early keeps the items read so far.
+        (void)ProSimprepdataitemsVisit(data.get(), recordSimprepItem, nullptr, &items);
     }
-    data.free();
+    // Given back here rather than by the holder, so that a host raising in
+    // the release ends the request as any other host call would.
+    ProSimprepdata* done = data.release();
+    (void)ProSimprepdataFree(&done);
     return true;
 }
 

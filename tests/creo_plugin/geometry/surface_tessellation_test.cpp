@@ -33,8 +33,8 @@ double askedHeight(GeometryExport& run, double q)
     ProTessellation tessellation = nullptr;
     auto surface = reinterpret_cast<ProSurface>(run.geometry().surfaces.at(0).get());
     EXPECT_EQ(ProSurfaceTessellationGet(surface, input, &tessellation), PRO_TK_NO_ERROR);
-    ProTessellationFree(tessellation);
-    ProSurfacetessellationinputFree(input);
+    (void)ProTessellationFree(tessellation);
+    (void)ProSurfacetessellationinputFree(input);
     return run.geometry().requests.back().chordHeight;
 }
 

@@ -101,8 +101,8 @@ TEST_F(TrimLoopsTest, ReversingMirrorsTheKnotSpacingsAndReversesPointsAndWeights
     EXPECT_EQ(read.knots, (std::vector<double>{0, 0, 0, 2, 3, 3, 3}));
     EXPECT_EQ(read.points, (std::vector<Xyz>{{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 0, 0}}));
     EXPECT_EQ(read.weights, (std::vector<double>{2, 0.25, 0.5, 1}));
-    ProCurvedataMemoryFree(source);
-    ProCurvedataMemoryFree(reversed);
+    (void)ProCurvedataMemoryFree(source);
+    (void)ProCurvedataMemoryFree(reversed);
 }
 
 TEST_F(TrimLoopsTest, ReversingACurveThatCannotBeReadReportsFailure)
@@ -115,8 +115,8 @@ TEST_F(TrimLoopsTest, ReversingACurveThatCannotBeReadReportsFailure)
     int type = -1;
     EXPECT_EQ(ProCurvedataTypeGet(reversed, &type), 0);
     EXPECT_EQ(type, PRO_CURVE_TYPE_NONE);
-    ProCurvedataMemoryFree(empty);
-    ProCurvedataMemoryFree(reversed);
+    (void)ProCurvedataMemoryFree(empty);
+    (void)ProCurvedataMemoryFree(reversed);
 }
 
 // The square (0,0) (1,0) (1,1) (0,1) runs counter-clockwise: kept for

@@ -152,7 +152,7 @@ public:
         seen_.clear();
         order_.clear();
         current() = this;
-        ProSolidFeatVisit(top.levelModel, &RecordingWalk::visit, acceptComponent, &top);
+        (void)ProSolidFeatVisit(top.levelModel, &RecordingWalk::visit, acceptComponent, &top);
         current() = nullptr;
         return seen_;
     }
@@ -173,13 +173,13 @@ private:
         if (!examineComponent(walk.plugin_, *feature, context, seen.visit)) {
             return PRO_TK_NO_ERROR;
         }
-        ProMdlTypeGet(seen.visit.model, &seen.type);
+        (void)ProMdlTypeGet(seen.visit.model, &seen.type);
         const std::string key = pathText(seen.visit.fullPath);
         walk.order_.push_back(key);
         walk.seen_[key] = seen;
         if (seen.type == PRO_MDL_ASSEMBLY) {
             VisitContext child = subassemblyContext(context, seen.visit);
-            ProSolidFeatVisit(seen.visit.model, &RecordingWalk::visit, acceptComponent, &child);
+            (void)ProSolidFeatVisit(seen.visit.model, &RecordingWalk::visit, acceptComponent, &child);
         }
         return PRO_TK_NO_ERROR;
     }

@@ -85,7 +85,7 @@ inline ReadCurve readCurve(ProCurvedata* curve)
     }
     for (void* array : {static_cast<void*>(knots), static_cast<void*>(weights), static_cast<void*>(points)}) {
         if (array) {
-            ProArrayFree(&array);
+            (void)ProArrayFree(&array);
         }
     }
     return read;
@@ -105,7 +105,7 @@ inline std::vector<std::array<double, 2>> starts(const std::vector<ProCurvedata*
 inline void release(std::vector<ProCurvedata*>& curves)
 {
     for (ProCurvedata* curve : curves) {
-        ProCurvedataMemoryFree(curve);
+        (void)ProCurvedataMemoryFree(curve);
     }
     curves.clear();
 }

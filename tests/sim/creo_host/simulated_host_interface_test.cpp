@@ -162,7 +162,7 @@ TEST(SimulatedHostInterface, CurveRecordsOwnTheArraysHandedToThem)
     // One point where two are claimed.
     EXPECT_NE(ProBsplinedataInit(1, knots, nullptr, static_cast<Pro3dPnt*>(raw), 4, 2, curve), 0);
     EXPECT_EQ(run.host.state.allocations.live("array"), 2u);
-    ProArrayFree(&raw);
+    (void)ProArrayFree(&raw);
     ASSERT_EQ(ProArrayAlloc(2, sizeof(Pro3dPnt), 1, &raw), 0);
     Pro3dPnt* points = static_cast<Pro3dPnt*>(raw);
     // A wrong knot count is refused too.
@@ -176,7 +176,7 @@ TEST(SimulatedHostInterface, CurveRecordsOwnTheArraysHandedToThem)
     ASSERT_EQ(run.host.state.errors.size(), 1u);
     EXPECT_NE(run.host.state.errors[0].find("ProArrayFree"), std::string::npos);
     EXPECT_EQ(run.host.state.allocations.live("curve data"), 1u);
-    ProCurvedataMemoryFree(curve);
+    (void)ProCurvedataMemoryFree(curve);
     EXPECT_EQ(run.host.state.allocations.live(), 0u);
     run.host.state.errors.clear();
     run.expectClean();
