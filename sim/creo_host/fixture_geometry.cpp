@@ -36,8 +36,7 @@
 //
 // Surfaces, quilts, facet sets and facets are visited in fixture order.
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <stdexcept>
 
 #include "fixture_features.h"
 #include "geometry_area.h"
@@ -46,33 +45,16 @@ namespace sim {
 
 namespace {
 
-std::vector<double> numbers(const FixtureElement& e, const char* attribute) {
-    std::vector<double> values;
-    std::istringstream in(e.text(attribute));
-    in.imbue(std::locale::classic());
-    std::string word;
-    while (in >> word) {
-        std::istringstream number(word);
-        number.imbue(std::locale::classic());
-        double value = 0.0;
-        char extra = 0;
-        if (!(number >> value) || (number >> extra) || !std::isfinite(value))
-            e.fail(std::string(attribute) + " must hold finite numbers");
-        values.push_back(value);
-    }
-    return values;
-}
-
 double number(const FixtureElement& e, const char* attribute, double fallback) {
     if (!e.has(attribute)) return fallback;
-    std::vector<double> values = numbers(e, attribute);
+    std::vector<double> values = e.numbers(attribute);
     if (values.size() != 1) e.fail(std::string(attribute) + " must be one number");
     return values[0];
 }
 
 Point3 point(const FixtureElement& e, const char* attribute, const Point3& fallback) {
     if (!e.has(attribute)) return fallback;
-    std::vector<double> values = numbers(e, attribute);
+    std::vector<double> values = e.numbers(attribute);
     if (values.size() != 3) e.fail(std::string(attribute) + " must be three numbers");
     return {{values[0], values[1], values[2]}};
 }
@@ -82,7 +64,7 @@ void range(const FixtureElement& e, const char* attribute, double& low, double& 
         if (required) e.fail(std::string("needs ") + attribute);
         return;
     }
-    std::vector<double> values = numbers(e, attribute);
+    std::vector<double> values = e.numbers(attribute);
     if (values.size() != 2) e.fail(std::string(attribute) + " must be two numbers");
     low = values[0];
     high = values[1];
@@ -135,13 +117,13 @@ SurfaceShape readShape(const FixtureElement& e) {
         }
         if (e.has("u_range") || e.has("v_range")) e.fail("a bspline's range is its knots'");
         if (!e.has("u_knots") || !e.has("v_knots") || !e.has("points")) e.fail("needs u_knots, v_knots and points");
-        p.uKnots = numbers(e, "u_knots");
-        p.vKnots = numbers(e, "v_knots");
-        std::vector<double> coordinates = numbers(e, "points");
+        p.uKnots = e.numbers("u_knots");
+        p.vKnots = e.numbers("v_knots");
+        std::vector<double> coordinates = e.numbers("points");
         if (coordinates.size() % 3 != 0) e.fail("points must hold three numbers per point");
         for (std::size_t i = 0; i < coordinates.size(); i += 3)
             p.controlPoints.push_back({{coordinates[i], coordinates[i + 1], coordinates[i + 2]}});
-        p.weights = numbers(e, "weights");
+        p.weights = e.numbers("weights");
         if (p.uCount() >= 1 && p.vCount() >= 1 && p.uKnots.size() > static_cast<std::size_t>(p.uCount()) &&
             p.vKnots.size() > static_cast<std::size_t>(p.vCount()) && p.uDegree >= 0 && p.vDegree >= 0) {
             shape.range.uMin = p.uKnots[static_cast<std::size_t>(p.uDegree)];
@@ -208,15 +190,22 @@ std::unique_ptr<HostSurface> readSurface(const FixtureElement& e, Model& model, 
     return surface;
 }
 
+// The element's id: positive, and no earlier item of `items` has it.
+template <typename Item>
+int newId(const FixtureElement& e, const std::vector<std::unique_ptr<Item>>& items, const char* what) {
+    const int id = e.integer("id", 0);
+    if (id <= 0) e.fail("needs a positive id");
+    for (const auto& item : items)
+        if (item->id == id) e.fail(std::string("two ") + what + " with id " + std::to_string(id));
+    return id;
+}
+
 void readQuilt(const FixtureElement& e, Model& model, FixtureBuild& build) {
     e.allowAttributes({"id", "feature", "inactive", "hidden", "feature_hidden", "backup", "layers", "layer_status"});
     GeometryArea& area = model.area<GeometryArea>();
     auto quilt = std::make_unique<HostQuilt>();
     quilt->model = &model;
-    quilt->id = e.integer("id", 0);
-    if (quilt->id <= 0) e.fail("needs a positive id");
-    for (const auto& q : area.quilts)
-        if (q->id == quilt->id) e.fail("two quilts with id " + std::to_string(quilt->id));
+    quilt->id = newId(e, area.quilts, "quilts");
     quilt->featureId = featureOf(e, model, build);
     quilt->inactive = flag(e, "inactive");
     quilt->hidden = flag(e, "hidden");
@@ -235,14 +224,11 @@ void readFacetSet(const FixtureElement& e, Model& model) {
     GeometryArea& area = model.area<GeometryArea>();
     auto set = std::make_unique<HostFacetSet>();
     set->model = &model;
-    set->id = e.integer("id", 0);
-    if (set->id <= 0) e.fail("needs a positive id");
-    for (const auto& s : area.facetSets)
-        if (s->id == set->id) e.fail("two facet sets with id " + std::to_string(set->id));
+    set->id = newId(e, area.facetSets, "facet sets");
     for (const FixtureElement& child : e.children()) {
         if (child.name() != "facet") child.fail("unknown element in a facet set");
         child.allowAttributes({"points", "normal"});
-        std::vector<double> coordinates = numbers(child, "points");
+        std::vector<double> coordinates = child.numbers("points");
         if (coordinates.size() != 9) child.fail("points must be three points of three numbers");
         if (!child.has("normal")) child.fail("needs a normal");
         auto facet = std::make_unique<HostFacet>();

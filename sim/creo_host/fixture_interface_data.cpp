@@ -18,9 +18,7 @@
 //
 // Everything else of the interface data is derived from the model's surfaces
 // (interface_records.h).
-#include <cmath>
-#include <locale>
-#include <sstream>
+#include <stdexcept>
 
 #include "fixture_reader.h"
 #include "interface_records.h"
@@ -28,20 +26,6 @@
 namespace sim {
 
 namespace {
-
-std::vector<double> numbers(const FixtureElement& e, const char* attribute) {
-    std::vector<double> values;
-    for (const std::string& word : e.words(attribute)) {
-        std::istringstream in(word);
-        in.imbue(std::locale::classic());
-        double value = 0.0;
-        char extra = 0;
-        if (!(in >> value) || (in >> extra) || !std::isfinite(value))
-            e.fail(std::string(attribute) + " must hold finite numbers");
-        values.push_back(value);
-    }
-    return values;
-}
 
 // The surface an element names, checked once every element is read.
 int surfaceOf(const FixtureElement& e, Model& model, FixtureBuild& build,
@@ -64,8 +48,8 @@ int surfaceOf(const FixtureElement& e, Model& model, FixtureBuild& build,
 void readHole(const FixtureElement& e, Model& model, FixtureBuild& build) {
     e.allowAttributes({"surface", "center", "radius"});
     SurfaceHole hole;
-    std::vector<double> center = numbers(e, "center");
-    std::vector<double> radius = numbers(e, "radius");
+    std::vector<double> center = e.numbers("center");
+    std::vector<double> radius = e.numbers("radius");
     if (center.size() != 2) e.fail("center must be two numbers");
     if (radius.size() != 1 || !(radius[0] > 0.0)) e.fail("radius must be one positive number");
     hole.u = center[0];

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
@@ -97,6 +98,20 @@ std::vector<std::string> FixtureElement::words(const char* attribute) const {
     std::istringstream in(text(attribute));
     std::string word;
     while (in >> word) values.push_back(word);
+    return values;
+}
+
+std::vector<double> FixtureElement::numbers(const char* attribute) const {
+    std::vector<double> values;
+    for (const std::string& word : words(attribute)) {
+        std::istringstream in(word);
+        in.imbue(std::locale::classic());
+        double value = 0.0;
+        char extra = 0;
+        if (!(in >> value) || (in >> extra) || !std::isfinite(value))
+            fail(std::string(attribute) + " must hold finite numbers");
+        values.push_back(value);
+    }
     return values;
 }
 

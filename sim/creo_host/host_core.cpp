@@ -30,6 +30,13 @@ HostState* enterHost(ProAppId app, const char* function) {
     return state;
 }
 
+ProError freeHostRecord(HostState& state, const char* function, const std::string& kind, const void* handle,
+                        const char* what) {
+    if (state.allocations.freeRecord(kind, handle)) return PRO_TK_NO_ERROR;
+    state.error(std::string(function) + " of something that is no live " + what);
+    return PRO_TK_GENERAL_ERROR;
+}
+
 Command* HostState::commandById(ProCmdId id) const {
     for (const auto& c : commands)
         if (c->id == id) return c.get();

@@ -132,11 +132,7 @@ ProError facetvertexPointGet(ProAppId app, ProFacetVertex handle, double* point)
 ProError facetverticesFree(ProAppId app, ProFacetVertex* vertices) {
     HostState* state = enterHost(app, "ProFacetverticesFree");
     if (state == nullptr || vertices == nullptr || vertices[0] == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kVerticesKind, vertices[0])) {
-        state->error("ProFacetverticesFree of something that is no live set of facet vertices");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "ProFacetverticesFree", kVerticesKind, vertices[0], "set of facet vertices");
 }
 
 }  // namespace

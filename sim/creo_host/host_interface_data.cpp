@@ -293,11 +293,7 @@ ProError edgedataGet(ProAppId app, ProEdgedata* edge, int* id, int* surfaceIds, 
 ProError edgedataMemoryFree(ProAppId app, ProEdgedata* edge) {
     HostState* state = enterHost(app, "ProEdgedataMemoryFree");
     if (state == nullptr || edge == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kEdge, edge)) {
-        state->error("ProEdgedataMemoryFree of something that is no live interface edge");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "ProEdgedataMemoryFree", kEdge, edge, "interface edge");
 }
 
 ProError surfacedataGet(ProAppId app, ProSurfacedata* data, int* surfaceType, ProSurfaceshapedata** shape, int* id) {
@@ -363,11 +359,7 @@ ProError curvedataAlloc(ProAppId app, ProCurvedata** curve) {
 ProError curvedataMemoryFree(ProAppId app, ProCurvedata* curve) {
     HostState* state = enterHost(app, "ProCurvedataMemoryFree");
     if (state == nullptr || curve == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kCurve, curve)) {
-        state->error("ProCurvedataMemoryFree of something that is no live curve record");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "ProCurvedataMemoryFree", kCurve, curve, "curve record");
 }
 
 ProError curvedataTypeGet(ProAppId app, ProCurvedata* curve, int* type) {

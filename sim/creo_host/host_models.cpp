@@ -101,11 +101,7 @@ ProError verstampEqual(ProAppId app, ProVerstamp first, ProVerstamp second) {
 ProError verstampFree(ProAppId app, ProVerstamp stamp) {
     HostState* state = enterHost(app, "ProVerstampFree");
     if (state == nullptr || stamp == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kVerstampKind, stamp)) {
-        state->error("ProVerstampFree of something that is no live version stamp");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "ProVerstampFree", kVerstampKind, stamp, "version stamp");
 }
 
 ProError viewMatrixGet(ProAppId app, ProMdl handle, ProView view, ProMatrix matrix) {

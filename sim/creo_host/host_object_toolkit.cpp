@@ -112,11 +112,7 @@ ProError objectCast(ProAppId app, OtkObject object, int classId, OtkObject* cast
 ProError objectRelease(ProAppId app, OtkObject object) {
     HostState* state = enterHost(app, "OtkObjectRelease");
     if (state == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kReferenceKind, object)) {
-        state->error("OtkObjectRelease of something that is no live object reference");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "OtkObjectRelease", kReferenceKind, object, "object reference");
 }
 
 ProError modelItemSelectionCreate(ProAppId app, OtkObject modelItem, OtkObject componentPath, OtkObject* selection) {
@@ -148,34 +144,38 @@ std::shared_ptr<OtkObjectData> madeFrom(const OtkObjectData& from, int classId) 
     return data;
 }
 
-ProError selectionVisibleAppearanceGet(ProAppId app, OtkObject selection, OtkObject* appearance) {
+// What the path's own model declares in `table` for the selected surface, as
+// a new object of `classId` that `fill` completes; a null object when the
+// model declares nothing for it.
+template <typename Value, typename Fill>
+ProError visibleDeclarationGet(ProAppId app, const char* function, OtkObject selection, OtkObject* object,
+                               const std::map<VisibleSurfaceKey, Value> ModelAppearances::*table, int classId,
+                               Fill fill) {
     HostState* state = nullptr;
-    auto data = enter(app, "OtkSelectionVisibleAppearanceGet", selection, OTK_CLASS_WSELECTION, appearance, &state);
+    auto data = enter(app, function, selection, OTK_CLASS_WSELECTION, object, &state);
     if (data == nullptr) return PRO_TK_GENERAL_ERROR;
-    *appearance = nullptr;
+    *object = nullptr;
     VisibleSurfaceKey key;
     const ModelAppearances* declared = declarations(*data, key);
     if (declared == nullptr) return PRO_TK_NO_ERROR;
-    auto it = declared->visibleAppearances.find(key);
-    if (it == declared->visibleAppearances.end()) return PRO_TK_NO_ERROR;
-    auto visible = madeFrom(*data, OTK_CLASS_APPEARANCE);
-    visible->appearance = it->second;
-    return handOut(*state, std::move(visible), appearance);
+    auto it = (declared->*table).find(key);
+    if (it == (declared->*table).end()) return PRO_TK_NO_ERROR;
+    auto made = madeFrom(*data, classId);
+    fill(*made, it->second);
+    return handOut(*state, std::move(made), object);
+}
+
+ProError selectionVisibleAppearanceGet(ProAppId app, OtkObject selection, OtkObject* appearance) {
+    return visibleDeclarationGet(app, "OtkSelectionVisibleAppearanceGet", selection, appearance,
+                                 &ModelAppearances::visibleAppearances, OTK_CLASS_APPEARANCE,
+                                 [](OtkObjectData& made, const VisibleAppearance& value) { made.appearance = value; });
 }
 
 ProError selectionVisibleTexturesGet(ProAppId app, OtkObject selection, OtkObject* textures) {
-    HostState* state = nullptr;
-    auto data = enter(app, "OtkSelectionVisibleTexturesGet", selection, OTK_CLASS_WSELECTION, textures, &state);
-    if (data == nullptr) return PRO_TK_GENERAL_ERROR;
-    *textures = nullptr;
-    VisibleSurfaceKey key;
-    const ModelAppearances* declared = declarations(*data, key);
-    if (declared == nullptr) return PRO_TK_NO_ERROR;
-    auto it = declared->visibleTextures.find(key);
-    if (it == declared->visibleTextures.end()) return PRO_TK_NO_ERROR;
-    auto sequence = madeFrom(*data, OTK_CLASS_TEXTURES);
-    sequence->files = it->second;
-    return handOut(*state, std::move(sequence), textures);
+    return visibleDeclarationGet(
+        app, "OtkSelectionVisibleTexturesGet", selection, textures, &ModelAppearances::visibleTextures,
+        OTK_CLASS_TEXTURES,
+        [](OtkObjectData& made, const std::vector<std::wstring>& files) { made.files = files; });
 }
 
 ProError appearanceRGBColorGet(ProAppId app, OtkObject appearance, OtkObject* color) {

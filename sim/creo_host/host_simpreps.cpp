@@ -109,10 +109,8 @@ ProError simprepdataitemsVisit(ProAppId app, ProSimprepdata* data, ProSimprepite
 ProError simprepdataFree(ProAppId app, ProSimprepdata** data) {
     HostState* state = enterHost(app, "ProSimprepdataFree");
     if (state == nullptr || data == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kSimprepdataKind, *data)) {
-        state->error("ProSimprepdataFree of something that is no live representation data");
+    if (freeHostRecord(*state, "ProSimprepdataFree", kSimprepdataKind, *data, "representation data") != PRO_TK_NO_ERROR)
         return PRO_TK_GENERAL_ERROR;
-    }
     *data = nullptr;
     return PRO_TK_NO_ERROR;
 }

@@ -114,6 +114,12 @@ struct HostState {
 // while a callback runs.
 HostState* enterHost(ProAppId app, const char* function);
 
+// Gives back the record of `kind` that `handle` is, for the free function
+// `function`: PRO_TK_NO_ERROR, or a host error naming `what` and
+// PRO_TK_GENERAL_ERROR when the handle is no live record of that kind.
+ProError freeHostRecord(HostState& state, const char* function, const std::string& kind, const void* handle,
+                        const char* what);
+
 // The model behind a handle; null for a null handle, and null with a host
 // error for a handle that is no model.
 Model* validModel(HostState& state, ProMdl handle, const char* function);

@@ -112,11 +112,7 @@ ProError surfacetessellationinputUvprojectionSet(ProAppId app, ProSurfaceTessell
 ProError surfacetessellationinputFree(ProAppId app, ProSurfaceTessellationInput input) {
     HostState* state = enterHost(app, "ProSurfacetessellationinputFree");
     if (state == nullptr || input == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kInputKind, input)) {
-        state->error("ProSurfacetessellationinputFree of something that is no live tessellation input");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "ProSurfacetessellationinputFree", kInputKind, input, "tessellation input");
 }
 
 // Fails for an input without a chord height, a height outside the surface's
@@ -166,52 +162,48 @@ std::size_t keptCount(int keep, std::size_t all) {
     return keep < 0 ? all : std::min(all, static_cast<std::size_t>(keep));
 }
 
-ProError tessellationVerticesGet(ProAppId app, ProTessellation handle, Pro3dPnt** vertices) {
-    HostState* state = enterHost(app, "ProTessellationVerticesGet");
-    if (state == nullptr || vertices == nullptr) return PRO_TK_GENERAL_ERROR;
-    Tessellation* t = liveTessellation(*state, handle, "ProTessellationVerticesGet");
-    if (t == nullptr) return PRO_TK_GENERAL_ERROR;
-    *vertices = arrayOf<Pro3dPnt>(*state, t->mesh->vertices, t->mesh->vertices.size(), "tessellation vertices");
+// One of the tessellation's arrays as a new host array: a failure when the
+// surface's switches drop it (drop), only the elements for the first vertices
+// when they keep fewer (keep); without a switch the whole array.
+template <typename Element, typename Stored>
+ProError tessellationArrayGet(ProAppId app, const char* function, ProTessellation handle, Element** array,
+                              const std::vector<Stored> SurfaceMesh::*values, const char* kind,
+                              bool TessellationSwitches::*drop = nullptr, int TessellationSwitches::*keep = nullptr) {
+    HostState* state = enterHost(app, function);
+    if (state == nullptr || array == nullptr) return PRO_TK_GENERAL_ERROR;
+    Tessellation* t = liveTessellation(*state, handle, function);
+    if (t == nullptr || (drop != nullptr && t->switches.*drop)) return PRO_TK_GENERAL_ERROR;
+    const std::vector<Stored>& all = (*t->mesh).*values;
+    *array = arrayOf<Element>(*state, all, keptCount(keep != nullptr ? t->switches.*keep : -1, all.size()), kind);
     return PRO_TK_NO_ERROR;
+}
+
+ProError tessellationVerticesGet(ProAppId app, ProTessellation handle, Pro3dPnt** vertices) {
+    return tessellationArrayGet(app, "ProTessellationVerticesGet", handle, vertices, &SurfaceMesh::vertices,
+                                "tessellation vertices");
 }
 
 ProError tessellationNormalsGet(ProAppId app, ProTessellation handle, ProVector** normals) {
-    HostState* state = enterHost(app, "ProTessellationNormalsGet");
-    if (state == nullptr || normals == nullptr) return PRO_TK_GENERAL_ERROR;
-    Tessellation* t = liveTessellation(*state, handle, "ProTessellationNormalsGet");
-    if (t == nullptr || t->switches.dropNormals) return PRO_TK_GENERAL_ERROR;
-    *normals = arrayOf<ProVector>(*state, t->mesh->normals, keptCount(t->switches.keepNormals, t->mesh->normals.size()),
-                                  "tessellation normals");
-    return PRO_TK_NO_ERROR;
+    return tessellationArrayGet(app, "ProTessellationNormalsGet", handle, normals, &SurfaceMesh::normals,
+                                "tessellation normals", &TessellationSwitches::dropNormals,
+                                &TessellationSwitches::keepNormals);
 }
 
 ProError tessellationParamsGet(ProAppId app, ProTessellation handle, ProUvParam** params) {
-    HostState* state = enterHost(app, "ProTessellationParamsGet");
-    if (state == nullptr || params == nullptr) return PRO_TK_GENERAL_ERROR;
-    Tessellation* t = liveTessellation(*state, handle, "ProTessellationParamsGet");
-    if (t == nullptr || t->switches.dropParams) return PRO_TK_GENERAL_ERROR;
-    *params = arrayOf<ProUvParam>(*state, t->mesh->params, keptCount(t->switches.keepParams, t->mesh->params.size()),
-                                  "tessellation params");
-    return PRO_TK_NO_ERROR;
+    return tessellationArrayGet(app, "ProTessellationParamsGet", handle, params, &SurfaceMesh::params,
+                                "tessellation params", &TessellationSwitches::dropParams,
+                                &TessellationSwitches::keepParams);
 }
 
 ProError tessellationFacetsGet(ProAppId app, ProTessellation handle, ProTriangle** facets) {
-    HostState* state = enterHost(app, "ProTessellationFacetsGet");
-    if (state == nullptr || facets == nullptr) return PRO_TK_GENERAL_ERROR;
-    Tessellation* t = liveTessellation(*state, handle, "ProTessellationFacetsGet");
-    if (t == nullptr || t->switches.dropFacets) return PRO_TK_GENERAL_ERROR;
-    *facets = arrayOf<ProTriangle>(*state, t->mesh->facets, t->mesh->facets.size(), "tessellation facets");
-    return PRO_TK_NO_ERROR;
+    return tessellationArrayGet(app, "ProTessellationFacetsGet", handle, facets, &SurfaceMesh::facets,
+                                "tessellation facets", &TessellationSwitches::dropFacets);
 }
 
 ProError tessellationFree(ProAppId app, ProTessellation handle) {
     HostState* state = enterHost(app, "ProTessellationFree");
     if (state == nullptr || handle == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!state->allocations.freeRecord(kTessellationKind, handle)) {
-        state->error("ProTessellationFree of something that is no live tessellation");
-        return PRO_TK_GENERAL_ERROR;
-    }
-    return PRO_TK_NO_ERROR;
+    return freeHostRecord(*state, "ProTessellationFree", kTessellationKind, handle, "tessellation");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "message_catalog.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/text.h"
+#include "input_file.h"
 
 namespace sim {
 
@@ -39,14 +39,12 @@ bool MessageFile::parse(const std::string& content, std::string& error) {
 }
 
 bool MessageFile::load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string content;
+    if (!readWholeFile(path, content)) {
         error = "cannot read " + path;
         return false;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (!parse(content.str(), error)) {
+    if (!parse(content, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -1,20 +1,17 @@
 #include "session.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "fixture_reader.h"
+#include "input_file.h"
 
 namespace sim {
 
 void Session::loadFixture(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("fixture: cannot read " + path);
-    std::ostringstream content;
-    content << file.rdbuf();
+    std::string content;
+    if (!readWholeFile(path, content)) throw std::runtime_error("fixture: cannot read " + path);
     const std::size_t slash = path.find_last_of("/\\");
-    parseFixture(content.str(), slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash));
+    parseFixture(content, slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash));
 }
 
 void Session::parseFixture(const std::string& xml, const std::string& folder) {

@@ -1,8 +1,9 @@
 #include "user_script.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "input_file.h"
 
 namespace sim {
 
@@ -142,14 +143,12 @@ bool UserScript::parse(const std::string& text, std::string& error) {
 }
 
 bool UserScript::load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string content;
+    if (!readWholeFile(path, content)) {
         error = "cannot read script " + path;
         return false;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    return parse(content.str(), error);
+    return parse(content, error);
 }
 
 bool UserScript::takeFileAnswer(const std::string& dialogKind, FileAnswer& answer) {

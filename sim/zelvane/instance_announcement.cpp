@@ -1,5 +1,7 @@
 #include "instance_announcement.h"
 
+#include "whole_file.h"
+
 #include <tinyxml2.h>
 
 #include "platform/files.h"
@@ -29,22 +31,8 @@ bool writeAnnouncement(const std::string& runDir, const InstanceInfo& info) {
     for (const std::string& name : info.modelSets)
         sets->InsertNewChildElement("modelset")->SetAttribute("name", name.c_str());
 
-    std::string path = announcementPath(runDir, info.processId);
-    std::string temporary = path + ".tmp";
-    FILE* file = platform::openFile(temporary, "w");
-    if (file == nullptr)
-        return false;
-    bool ok = doc.SaveFile(file) == tinyxml2::XML_SUCCESS;
-    ok = std::fclose(file) == 0 && ok;
-    // filesystem::rename replaces an earlier announcement on Windows too.
-    std::error_code error;
-    if (ok)
-        std::filesystem::rename(std::filesystem::u8path(temporary), std::filesystem::u8path(path), error);
-    if (!ok || error) {
-        std::filesystem::remove(std::filesystem::u8path(temporary), error);
-        return false;
-    }
-    return true;
+    return writeFileWhole(announcementPath(runDir, info.processId), "w",
+                          [&doc](FILE* file) { return doc.SaveFile(file) == tinyxml2::XML_SUCCESS; });
 }
 
 static bool readNumber(const tinyxml2::XMLElement* parent, const char* name, int64_t low, int64_t high,

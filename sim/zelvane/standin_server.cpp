@@ -4,12 +4,11 @@
 #include "scene_frames.h"
 #include "scene_model_sets.h"
 #include "standin_config.h"
+#include "whole_file.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -87,20 +86,8 @@ bool StandinServer::saveScene(const std::string& data, std::string& path) {
     char name[64];
     std::snprintf(name, sizeof name, "scene-%lld-%04d.zvs", static_cast<long long>(info.processId), sceneCount);
     path = platform::joinPath(options.scenesDir, name);
-    std::string temporary = path + ".part";
-    FILE* file = platform::openFile(temporary, "wb");
-    if (file == nullptr)
-        return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code error;
-    if (ok)
-        std::filesystem::rename(std::filesystem::u8path(temporary), std::filesystem::u8path(path), error);
-    if (!ok || error) {
-        std::filesystem::remove(std::filesystem::u8path(temporary), error);
-        return false;
-    }
-    return true;
+    return writeFileWhole(path, "wb",
+                          [&data](FILE* file) { return std::fwrite(data.data(), 1, data.size(), file) == data.size(); });
 }
 
 void StandinServer::serve(int connection, const volatile std::sig_atomic_t& stop) {

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include "eventually.h"
 #include "platform/clock.h"
 #include "temp_dir.h"
 
@@ -26,16 +27,6 @@
 #endif
 
 namespace {
-
-template <typename Condition>
-bool eventually(Condition condition) {
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        platform::sleepMs(10);
-    }
-    return condition();
-}
 
 #ifdef _WIN32
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +33,25 @@ protected:
         status = key.queryValue(name, &type, buffer.data(), size);
         buffer.resize(status == platform::kRegistryOk ? size : 0);
         return buffer;
+    }
+
+    // Moves `key`, open on a key holding "Port", into a new key and closes
+    // that: the value reads through the new key only, and after the close
+    // through neither.
+    static void expectMovesAndCloses(RegistryKey& key) {
+        RegistryKey moved(std::move(key));
+        EXPECT_FALSE(key.isOpen());
+        EXPECT_TRUE(moved.isOpen());
+        long status = -1;
+        uint32_t type = 0;
+        query(moved, L"Port", status, type);
+        EXPECT_EQ(status, platform::kRegistryOk);
+        query(key, L"Port", status, type);
+        EXPECT_NE(status, platform::kRegistryOk);
+        moved.close();
+        EXPECT_FALSE(moved.isOpen());
+        query(moved, L"Port", status, type);
+        EXPECT_NE(status, platform::kRegistryOk);
     }
 
     TestRegistry registry_;
@@ -166,19 +186,7 @@ TEST_F(RegistryTest, OpenKeyMovesAndCloses) {
     RegistryKey key;
     ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"),
               platform::kRegistryOk);
-    RegistryKey moved(std::move(key));
-    EXPECT_FALSE(key.isOpen());
-    EXPECT_TRUE(moved.isOpen());
-    long status = -1;
-    uint32_t type = 0;
-    query(moved, L"Port", status, type);
-    EXPECT_EQ(status, platform::kRegistryOk);
-    query(key, L"Port", status, type);
-    EXPECT_NE(status, platform::kRegistryOk);
-    moved.close();
-    EXPECT_FALSE(moved.isOpen());
-    query(moved, L"Port", status, type);
-    EXPECT_NE(status, platform::kRegistryOk);
+    expectMovesAndCloses(key);
 }
 #else
 // The registry file's own rules: where the file comes from, and that an open
@@ -212,17 +220,7 @@ TEST_F(RegistryTest, OpenKeyKeepsWhatItSawAndMovesAndCloses) {
     EXPECT_EQ(again.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"),
               platform::kRegistryNotFound);
 
-    RegistryKey moved(std::move(key));
-    EXPECT_FALSE(key.isOpen());
-    EXPECT_TRUE(moved.isOpen());
-    query(moved, L"Port", status, type);
-    EXPECT_EQ(status, platform::kRegistryOk);
-    query(key, L"Port", status, type);
-    EXPECT_NE(status, platform::kRegistryOk);
-    moved.close();
-    EXPECT_FALSE(moved.isOpen());
-    query(moved, L"Port", status, type);
-    EXPECT_NE(status, platform::kRegistryOk);
+    expectMovesAndCloses(key);
 }
 
 #endif

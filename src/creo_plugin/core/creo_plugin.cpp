@@ -3,6 +3,8 @@
 #include "commands/commands.h"
 #include "core/settings_file.h"
 
+#include "tnxSceneapi_oo.h"
+
 CreoPlugin* ThePlugin = nullptr;
 
 CreoPlugin::CreoPlugin()
@@ -11,6 +13,16 @@ CreoPlugin::CreoPlugin()
     // initialisers); the settings file then overrides what it holds.
     loadSettings(*this);
     previousQuality = pluginSettings.tessellationQuality;
+}
+
+tnx::tnxSceneapi_oo* CreoPlugin::writingClient() const
+{
+    return requestClient && requestClient->sceneInterface() ? requestClient : nullptr;
+}
+
+tnxScene_api* CreoPlugin::sceneWriter() const
+{
+    return requestClient ? requestClient->sceneInterface() : nullptr;
 }
 
 void CreoPlugin::restoreTessellationQuality()

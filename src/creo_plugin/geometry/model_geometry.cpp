@@ -28,17 +28,34 @@ GeometryVisitData& visitData(ProAppData data)
     return *static_cast<GeometryVisitData*>(data);
 }
 
-// Every value starts as an accepted surface's, so a query that fails keeps it.
+// What both filters read of a geometry item and the feature that owns it.
+// Every value starts as an accepted item's, so a query that fails keeps it.
+struct ItemState {
+    ProFeature feature = {};
+    int status = PRO_FEAT_ACTIVE;
+    int type = 0;
+    ProBoolean inactive = PRO_B_FALSE;
+
+    bool accepted() const { return status == PRO_FEAT_ACTIVE && !inactive && type != PRO_FEAT_THREAD; }
+};
+
+ItemState readItemState(ProGeomitem& item)
+{
+    ItemState state;
+    ProFeature& feature = state.feature;
+    feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
+    state.status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
+    state.type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
+    state.inactive =
+        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
+    return state;
+}
+
 bool surfaceAccepted(ProSurface surface, const GeometryVisitData& data)
 {
     ProGeomitem item =
         queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProSurfaceToGeomitem(data.model, surface, out); });
-    ProFeature feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
-    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
-    const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
-    const ProBoolean inactive =
-        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
-    return status == PRO_FEAT_ACTIVE && !inactive && type != PRO_FEAT_THREAD;
+    return readItemState(item).accepted();
 }
 
 // The layer status of an item: 1 unless the host says otherwise.
@@ -55,11 +72,8 @@ bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
 {
     ProGeomitem item =
         queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProQuiltToGeomitem(data.model, quilt, out); });
-    ProFeature feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
-    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
-    const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
-    const ProBoolean inactive =
-        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
+    ItemState state = readItemState(item);
+    ProFeature& feature = state.feature;
     const ProBoolean itemHidden =
         queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProModelitemIsHidden(&item, out); });
     const ProBoolean featureHidden =
@@ -74,8 +88,7 @@ bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
     if (layerStatus(PRO_LAYER_ITEM_FEATURE, feature.id, data.model) == 0) {
         return false;
     }
-    return status == PRO_FEAT_ACTIVE && !inactive && !itemHidden && !featureHidden && !backup &&
-           type != PRO_FEAT_THREAD;
+    return state.accepted() && !itemHidden && !featureHidden && !backup;
 }
 
 ProError acceptEveryFacetSet(ProFacetSet, ProAppData)
@@ -242,8 +255,8 @@ void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vecto
                         const ComponentPath& fullPath, const ComponentPath& levelPath, const std::string& name,
                         const PlacementMatrix& placement, bool send)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    if (!client || !client->sceneInterface()) {
+    tnx::tnxSceneapi_oo* client = plugin.writingClient();
+    if (!client) {
         return;
     }
     client->beginGroup(name);

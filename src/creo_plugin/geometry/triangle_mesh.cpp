@@ -4,7 +4,6 @@
 #include "materials/material_definition.h"
 
 #include "tnxScene_api.h"
-#include "tnxSceneapi_oo.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -167,8 +166,7 @@ bool appendFacet(MeshBuffers& mesh, const double (&points)[3][3], const double (
 
 void writeTriangleObject(CreoPlugin& plugin, const char* modelName, const MaterialRecord& record)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+    tnxScene_api* scene = plugin.sceneWriter();
     if (!scene) {
         return;
     }
@@ -191,5 +189,5 @@ void writeTriangleObject(CreoPlugin& plugin, const char* modelName, const Materi
     scene->setParameter("triangles", ValueKinds::kInt | ValueKinds::kArrayBit, &triangles);
     scene->endGeometry();
     writeMaterial(plugin, modelName, record);
-    client->sceneInterface()->endObject();
+    scene->endObject();
 }

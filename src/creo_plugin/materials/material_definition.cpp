@@ -4,7 +4,7 @@
 #include "platform/text.h"
 #include "materials/texture_path.h"
 
-#include "tnxSceneapi_oo.h"
+#include "tnxScene_api.h"
 
 #include <cctype>
 #include <climits>
@@ -81,8 +81,7 @@ TextBlob* writeTextureShader(tnxScene_api& scene, const std::wstring& texture)
 
 void writeMaterial(CreoPlugin& plugin, const char* modelName, const MaterialRecord& record)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+    tnxScene_api* scene = plugin.sceneWriter();
     if (!scene) {
         return;
     }

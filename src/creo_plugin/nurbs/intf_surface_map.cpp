@@ -94,6 +94,21 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
     return false;
 }
 
+// Calls `use` with each record of one kind in the interface data and its
+// index; a record the host does not give is passed over.
+template <typename Record, typename Use>
+void forEachIntfRecord(ProIntfData* data, ProError (*count)(ProIntfData*, int*),
+                       ProError (*get)(ProIntfData*, int, Record**), Use use)
+{
+    const int total = queried(0, [&](int* out) { return count(data, out); });
+    for (int i = 0; i < total; ++i) {
+        Record* record = nullptr;
+        if (get(data, i, &record) == PRO_TK_NO_ERROR && record) {
+            use(record, i);
+        }
+    }
+}
+
 }  // namespace
 
 void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std::vector<ProSurface>& surfaces,
@@ -107,36 +122,21 @@ void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std
         return;
     }
 
-    const int edgeCount = queried(0, [&](int* out) { return ProIntfDataEdgeCount(data, out); });
-    edgeIndex.reserve(static_cast<std::size_t>(std::max(edgeCount, 0)));
-    for (int i = 0; i < edgeCount; ++i) {
-        ProEdgedata* edge = nullptr;
-        if (ProIntfDataEdgeGet(data, i, &edge) != PRO_TK_NO_ERROR || !edge) {
-            continue;
-        }
+    forEachIntfRecord(data, ProIntfDataEdgeCount, ProIntfDataEdgeGet, [&](ProEdgedata* edge, int i) {
         const Held<ProEdgedata*, ProEdgedataMemoryFree> heldEdge(edge);
         int id = 0;
         if (ProEdgedataGet(edge, &id, nullptr, nullptr, nullptr) == PRO_TK_NO_ERROR) {
             edgeIndex[id] = i;  // the later edge wins
         }
-    }
+    });
 
-    const int surfaceCount = queried(0, [&](int* out) { return ProIntfDataSurfaceCount(data, out); });
-    for (int i = 0; i < surfaceCount; ++i) {
-        ProSurfacedata* record = nullptr;
-        if (ProIntfDataSurfaceGet(data, i, &record) == PRO_TK_NO_ERROR && record) {
-            assignById(record, surfaceIds, surfaceMap, unmatched);
-        }
-    }
+    forEachIntfRecord(data, ProIntfDataSurfaceCount, ProIntfDataSurfaceGet, [&](ProSurfacedata* record, int) {
+        assignById(record, surfaceIds, surfaceMap, unmatched);
+    });
 
     // Quilt records stay with the caller until the interface data goes: the
     // tables point into the surface records they list.
-    const int quiltCount = queried(0, [&](int* out) { return ProIntfDataQuiltCount(data, out); });
-    for (int i = 0; i < quiltCount; ++i) {
-        ProQuiltdata* quilt = nullptr;
-        if (ProIntfDataQuiltGet(data, i, &quilt) != PRO_TK_NO_ERROR || !quilt) {
-            continue;
-        }
+    forEachIntfRecord(data, ProIntfDataQuiltCount, ProIntfDataQuiltGet, [&](ProQuiltdata* quilt, int) {
         quilts.push_back(quilt);
         const int count = hostArraySize(quilt->surfaces);
         for (int k = 0; k < count; ++k) {
@@ -144,7 +144,7 @@ void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std
                 assignById(quilt->surfaces[k], surfaceIds, surfaceMap, unmatched);
             }
         }
-    }
+    });
 
     for (ProSurfacedata* record : unmatched) {
         int id = 0;

@@ -9,7 +9,6 @@
 #include "nurbs/trim_buffers.h"
 
 #include "tnxScene_api.h"
-#include "tnxSceneapi_oo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -540,8 +539,7 @@ void appendTrimLoop(TrimBuffers& buffers, CurveList& loop, int traversal)
 void writeTrimData(CreoPlugin& plugin)
 {
     const TrimBuffers& trims = plugin.trimBuffers;
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+    tnxScene_api* scene = plugin.sceneWriter();
     if (!scene || trims.trim_nedges.empty() || trims.trim_inside.empty() || trims.edge_order.empty() ||
         trims.edge_nknots.empty()) {
         return;

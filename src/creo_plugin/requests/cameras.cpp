@@ -48,7 +48,7 @@ void writeCamera(tnx::tnxSceneapi_oo& client, const std::string& name, const Pla
 
 void exportCameras(CreoPlugin& plugin, ProMdl model)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
+    tnx::tnxSceneapi_oo* client = plugin.writingClient();
     if (!client) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -32,13 +33,17 @@ void tnxScene_api_file::endParameterBlock() {
     bareNames = bareNameStack.pop();
 }
 
+void tnxScene_api_file::writeBlockHead(const char* keyword, const char* name) {
+    writeIndentedText(keyword);
+    writeQuotedFlush(name);
+    writeRawText(" {\n");
+}
+
 bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
     Statement statement(*this);
     writeRawText("\n");
     if (!placed) writeIndentedText("#define ");
-    writeIndentedText("group ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead("group ", name);
     beginParameterBlock(true);
     return true;
 }
@@ -47,9 +52,7 @@ void tnxScene_api_file::endGroup() { endParameterBlock(); }
 
 bool tnxScene_api_file::beginObject(const char* name, bool placed) {
     Statement statement(*this);
-    writeIndentedText(placed ? "object " : "#define object ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead(placed ? "object " : "#define object ", name);
     beginParameterBlock(true);
     openTopBlock = kObjectBlock;
     return true;
@@ -62,9 +65,7 @@ void tnxScene_api_file::endObject() {
 
 bool tnxScene_api_file::beginGeometry(const char* kind) {
     Statement statement(*this);
-    writeIndentedText("geometry ");
-    writeQuotedFlush(kind);
-    writeRawText(" {\n");
+    writeBlockHead("geometry ", kind);
     beginParameterBlock(false);
     return true;
 }
@@ -75,9 +76,7 @@ bool tnxScene_api_file::beginAnimation(const char* kind, const char* name) {
     Statement statement(*this);
     writeIndentedText("animation ");
     writeQuotedFlush(kind);
-    writeIndentedText(" ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead(" ", name);
     beginParameterBlock(false);
     return true;
 }
@@ -89,9 +88,7 @@ int tnxScene_api_file::endAnimation() {
 
 bool tnxScene_api_file::beginAccel(const char* name) {
     Statement statement(*this);
-    writeIndentedText("\naccel ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead("\naccel ", name);
     beginParameterBlock(false);
     return true;
 }
@@ -102,9 +99,7 @@ void tnxScene_api_file::endAccel() { endParameterBlock(); }
 
 bool tnxScene_api_file::beginLoad(const char* module) {
     Statement statement(*this);
-    writeIndentedText("load ");
-    writeQuotedFlush(module);
-    writeRawText(" {\n");
+    writeBlockHead("load ", module);
     ++depth;
     return true;
 }
@@ -114,9 +109,7 @@ void tnxScene_api_file::endLoad() { endBlock(); }
 bool tnxScene_api_file::beginLight(const char* name) {
     Statement statement(*this);
     writeRawText("\n");
-    writeIndentedText("light ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead("light ", name);
     ++depth;
     return true;
 }
@@ -125,9 +118,7 @@ void tnxScene_api_file::endLight() { endBlock(); }
 
 bool tnxScene_api_file::beginMatrix(const char* name) {
     Statement statement(*this);
-    writeIndentedText("#define matrix ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead("#define matrix ", name);
     ++depth;
     return true;
 }
@@ -137,9 +128,7 @@ void tnxScene_api_file::endMatrix() { endBlock(); }
 bool tnxScene_api_file::beginMaterial(const char* name, bool placed) {
     Statement statement(*this);
     if (!placed) writeIndentedText("\n#define ");
-    writeIndentedText("material ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead("material ", name);
     ++depth;
     return true;
 }

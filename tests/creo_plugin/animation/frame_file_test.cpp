@@ -1,6 +1,7 @@
 // The frame-file reader: small frame files as text, read from a stream into
 // a table, and what the table then holds.
 #include "animation/frame_file.h"
+#include "placement_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,7 @@
 
 namespace {
 
-ComponentPath pathOf(const std::vector<int>& ids)
-{
-    ComponentPath path = {};
-    path.count = static_cast<int>(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
-        path.ids[i] = ids[i];
-    }
-    return path;
-}
+using placementtest::pathOf;
 
 // Reads `text` as a frame file into `table` and `frameCount`.
 void readText(const std::string& text, AnimationMap& table, int32_t& frameCount)

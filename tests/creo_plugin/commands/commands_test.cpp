@@ -1,5 +1,6 @@
 // The six commands through the simulated host, which loads the built plug-in.
 #include "creo_host.h"
+#include "dialog_test_support.h"
 #include "plugin_test_folder.h"
 #include "core/settings_file.h"
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using dialogtest::joined;
 
 const char* const kManual = "ZV8_Manual_Selection";
 const char* const kAutomatic = "ZV8_Automatic_Selection";
@@ -46,13 +49,6 @@ protected:
             EXPECT_TRUE(host->errors().empty()) << joined(host->errors());
             EXPECT_EQ(host->liveAllocations(), 0u);
         }
-    }
-
-    static std::string joined(const std::vector<std::string>& lines)
-    {
-        std::string text;
-        for (const auto& line : lines) text += line + "\n";
-        return text;
     }
 
     std::vector<std::string> commandCalls() const
@@ -182,12 +178,8 @@ TEST_F(CommandsTest, ExportOffersTheSaveDialogAtTheLastSceneFile)
         host->script().cancelSaveDialog();
         EXPECT_EQ(host->runCommand(kExport), 0);
         ASSERT_EQ(host->fileDialogs().size(), 1u);
-        const sim::FileDialogRequest& request = host->fileDialogs()[0];
-        EXPECT_EQ(request.kind, "save");
-        EXPECT_EQ(request.title, "Save as zvs");
-        EXPECT_EQ(request.filter, "*.zvs");
-        EXPECT_EQ(request.startFolder, c.startFolder);
-        EXPECT_EQ(request.defaultName, c.defaultName);
+        dialogtest::expectFileDialog(host->fileDialogs()[0], "save", "Save as zvs", "*.zvs", c.startFolder,
+                                     c.defaultName);
     }
 }
 

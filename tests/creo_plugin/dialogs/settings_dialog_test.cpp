@@ -67,10 +67,7 @@ protected:
     void TearDown() override
     {
         if (host) {
-            host->terminate();
-            EXPECT_TRUE(host->errors().empty()) << joined(host->errors());
-            EXPECT_EQ(host->liveAllocations(), 0u) << "host arrays not given back";
-            EXPECT_TRUE(host->script().unused().empty()) << joined(host->script().unused());
+            dialogtest::expectCleanEnd(*host, "host arrays not given back");
         }
     }
 
@@ -84,16 +81,7 @@ double number(const sim::DialogComponent& component, const std::string& attribut
 }
 
 // The values one function was called with on one component, in order.
-std::vector<std::string> valuesOf(const sim::Dialog& dialog, const std::string& function, const std::string& component)
-{
-    std::vector<std::string> values;
-    for (const sim::DialogCall& call : dialog.calls) {
-        if (call.function == function && call.component == component) {
-            values.push_back(call.value);
-        }
-    }
-    return values;
-}
+using dialogtest::valuesOf;
 
 }  // namespace
 

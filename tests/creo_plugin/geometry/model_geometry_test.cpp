@@ -3,6 +3,7 @@
 // without the send flag, which surfaces and quilts the filters keep, facet
 // sets beside the surfaces, and that nothing escapes to the host.
 #include "geometry_test_support.h"
+#include "placement_test_support.h"
 
 #include <cmath>
 
@@ -13,19 +14,12 @@ using namespace geometrytest;
 // Two 10 x 10 squares and a cylinder; the model is named "part", its node "node".
 const std::string kBody = planeXml(1, 0, 0, 10, 10) + planeXml(2, 0, 0, 10, 10, 5) + cylinderXml(3, 2, 0, 4);
 
-PlacementMatrix shifted(double x, double y, double z)
-{
-    PlacementMatrix m = PlacementMatrix::identity();
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    m.m[3][2] = z;
-    return m;
-}
+using placementtest::translation;
 
 TEST(ModelGeometry, WritesTheModelGroupWithAMaterialGroupPerMaterialThenItsTransform)
 {
     GeometryExport run(partXml(kBody));
-    const scenereader::Scene scene = run.run(shifted(1, 2, 3));
+    const scenereader::Scene scene = run.run(translation(1, 2, 3));
     const scenereader::Node& top = exported(scene);
 
     // The group carries the node's name; inside it the material group and
@@ -74,7 +68,7 @@ TEST(ModelGeometry, WithoutNurbsTheObjectsLieInTheModelGroup)
 TEST(ModelGeometry, WithoutTheSendFlagTheVisitsRunButOnlyGroupAndTransformAreWritten)
 {
     GeometryExport run(partXml(kBody + facetSetXml(1, {"0 0 0 1 0 0 0 1 0"})));
-    const scenereader::Scene scene = run.run(shifted(4, 5, 6), false);
+    const scenereader::Scene scene = run.run(translation(4, 5, 6), false);
     const scenereader::Node& top = exported(scene);
     ASSERT_EQ(outline(top), (std::vector<std::string>{"group node", "group node"}));
     for (const scenereader::Node& group : top.children) {

@@ -5,6 +5,7 @@
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "materials/material_definition.h"
+#include "material_test_support.h"
 #include "plugin_test_folder.h"
 #include "recording_scene.h"
 
@@ -25,18 +26,7 @@
 
 namespace {
 
-MaterialRecord record(double red, double green, double blue, float intensity, const std::string& name = "color",
-                      const std::wstring& texture = L"")
-{
-    MaterialRecord r;
-    r.red = red;
-    r.green = green;
-    r.blue = blue;
-    r.intensity = intensity;
-    r.name = name;
-    r.texture = texture;
-    return r;
-}
+using materialtest::record;
 
 class WriteMaterialTest : public ::testing::Test {
 protected:

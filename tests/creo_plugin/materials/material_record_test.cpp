@@ -5,6 +5,7 @@
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "materials/material_record.h"
+#include "material_test_support.h"
 #include "plugin_test_folder.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -22,18 +23,7 @@ namespace {
 // An item type no model item has: the host takes such an item as a surface.
 constexpr int kSurfaceItem = 5;
 
-MaterialRecord record(double red, double green, double blue, float intensity, const std::string& name,
-                      const std::wstring& texture)
-{
-    MaterialRecord r;
-    r.red = red;
-    r.green = green;
-    r.blue = blue;
-    r.intensity = intensity;
-    r.name = name;
-    r.texture = texture;
-    return r;
-}
+using materialtest::record;
 
 TEST(MaterialRecordOrder, DecidesByTheFirstFieldThatDiffers)
 {

@@ -80,10 +80,7 @@ TEST(ExportFaultRun, FullDiskIsToldAndKeepsTheEarlierScene)
     WorkFolder folder;
     const std::string disk = folder / "disk";
     std::filesystem::create_directory(disk);
-    const int result = faultrun::inChild([&] {
-        if (!faultrun::mountSmallFileSystem(disk, 256 * 1024)) {
-            return faultrun::kNoMount;
-        }
+    const int result = faultrun::inChildOnSmallFileSystem(disk, [&] {
         return exportOverGoodScene(disk, [&] { return faultrun::fillUp(disk); });
     });
     if (result != faultrun::kNoMount) {
@@ -113,10 +110,7 @@ TEST(ExportFaultRun, ReadOnlyFolderIsToldAndKeepsTheEarlierScene)
         EXPECT_EQ(result, faultrun::kPassed);
         return;
     }
-    const int result = faultrun::inChild([&] {
-        if (!faultrun::mountSmallFileSystem(disk, 256 * 1024)) {
-            return faultrun::kNoMount;
-        }
+    const int result = faultrun::inChildOnSmallFileSystem(disk, [&] {
         return exportOverGoodScene(disk, [&] { return faultrun::remountReadOnly(disk); });
     });
     if (result == faultrun::kNoMount) {
@@ -187,10 +181,7 @@ TEST(SettingsFaultRun, SettingsFileThatCannotBeWrittenStaysWholeAndTheValueStays
         EXPECT_EQ(result, faultrun::kPassed);
         return;
     }
-    const int result = faultrun::inChild([&] {
-        if (!faultrun::mountSmallFileSystem(disk, 256 * 1024)) {
-            return faultrun::kNoMount;
-        }
+    const int result = faultrun::inChildOnSmallFileSystem(disk, [&] {
         return manualSelectionWithUnwritableSettings(
             disk, [&] { return faultrun::fillUp(disk); },
             [&] { return std::remove((disk + "/filler").c_str()) == 0; });

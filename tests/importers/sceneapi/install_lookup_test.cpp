@@ -1,5 +1,6 @@
 #include "install_lookup.h"
 
+#include "eventually.h"
 #include "install_registry_fixture.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -44,17 +45,6 @@ Found find(int minVersion, int maxVersion) {
     if (key.isOpen())
         found.binFolder = binFolderOf(key);
     return found;
-}
-
-// Polls up to ten seconds for a condition that another process brings about.
-template <typename Condition>
-bool eventually(Condition condition) {
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        platform::sleepMs(10);
-    }
-    return condition();
 }
 
 bool processGone(int pid) {

@@ -1,6 +1,7 @@
 // Byte-exact checks of the statements the scene-file writer writes for each
 // operation: blocks, top-level refusals, shaders, parameters, streamed
 // arrays, single statements and a whole small scene.
+#include "example_scene_text.h"
 #include "scene_file_writer_capture.h"
 
 #include <gtest/gtest.h>
@@ -437,36 +438,14 @@ void writeExample(tnxScene_api_file& w) {
     w.endGroup();
 }
 
-const char* const kExampleHead =
-    "\n"
-    "group \"asm\" {\n"
-    " flags 32768\n"
-    " \n"
-    " camera \"view\" {\n"
-    "  projection \"orthographic\"\n"
-    " }\n"
-    " object \"part\" {\n"
-    "  geometry \"triangles\" {\n";
-
-const char* const kExampleTail =
-    "  }\n"
-    "  material \"color\" {\n"
-    "   surface    \"tnx_diffuse\" {\n"
-    "    \"diffuse\" 0.5 0.5 0.5,\n"
-    "   }   \n"
-    "  }\n"
-    " }\n"
-    " transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
-    "}\n";
+const char* const kExampleHead = examplescene::kHead;
+const char* const kExampleTail = examplescene::kTail;
 
 TEST(SceneFileWriterScene, ExampleInText) {
     WriterCapture c;
     c.indentOn(false);
     writeExample(*c.writer);
-    EXPECT_EQ(c.all(), std::string(kExampleHead) +
-                           "   \"vertices\" [ 0 0 0,1 0 0,0 1 0 ] ,\n"
-                           "   \"triangles\" [ 0,1,2 ] ,\n" +
-                           kExampleTail);
+    EXPECT_EQ(c.all(), examplescene::withTextArrays());
 }
 
 TEST(SceneFileWriterScene, ExampleWithBinaryBlocks) {

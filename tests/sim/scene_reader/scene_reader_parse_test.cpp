@@ -2,6 +2,8 @@
 // with indentation on and off, text and binary arrays.
 #include "scene_reader.h"
 
+#include "example_scene_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,27 +24,7 @@ namespace {
 
 // The scene of a group holding a camera and an object with geometry and a
 // material, as written with indentation on.
-const char kIndentedScene[] =
-    "\n"
-    "group \"asm\" {\n"
-    " flags 32768\n"
-    " \n"
-    " camera \"view\" {\n"
-    "  projection \"orthographic\"\n"
-    " }\n"
-    " object \"part\" {\n"
-    "  geometry \"triangles\" {\n"
-    "   \"vertices\" [ 0 0 0,1 0 0,0 1 0 ] ,\n"
-    "   \"triangles\" [ 0,1,2 ] ,\n"
-    "  }\n"
-    "  material \"color\" {\n"
-    "   surface    \"tnx_diffuse\" {\n"
-    "    \"diffuse\" 0.5 0.5 0.5,\n"
-    "   }   \n"
-    "  }\n"
-    " }\n"
-    " transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
-    "}\n";
+const std::string kIndentedScene = examplescene::withTextArrays();
 
 // The same with indentation off.
 const char kFlatScene[] =
