@@ -15,7 +15,8 @@ namespace {
 // thousands in a large export, so the clock itself must cost little. The
 // time-stamp counter is converted to seconds against the steady clock over
 // the whole span since the reset.
-std::uint64_t now() {
+std::uint64_t now()
+{
 #ifdef SIM_HOST_CLOCK_TSC
     return __rdtsc();
 #else
@@ -31,14 +32,16 @@ struct ClockState {
     std::chrono::steady_clock::time_point resetTime = std::chrono::steady_clock::now();
 };
 
-ClockState& clock() {
+ClockState& clock()
+{
     static ClockState state;
     return state;
 }
 
 }  // namespace
 
-void HostClock::reset() {
+void HostClock::reset()
+{
     ClockState& c = clock();
     c.summed = 0;
     c.since = now();
@@ -46,43 +49,49 @@ void HostClock::reset() {
     c.resetTime = std::chrono::steady_clock::now();
 }
 
-double HostClock::seconds() {
+double HostClock::seconds()
+{
     ClockState& c = clock();
     std::uint64_t ticks = c.summed;
-    if (c.running) ticks += now() - c.since;
+    if (c.running)
+        ticks += now() - c.since;
 #ifdef SIM_HOST_CLOCK_TSC
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - c.resetTime).count();
     const std::uint64_t elapsedTicks = now() - c.resetTick;
     return elapsedTicks == 0 ? 0.0 : static_cast<double>(ticks) * elapsed / static_cast<double>(elapsedTicks);
 #else
-    return std::chrono::duration<double>(std::chrono::steady_clock::duration(
-                                             static_cast<std::chrono::steady_clock::rep>(ticks)))
+    return std::chrono::duration<double>(
+               std::chrono::steady_clock::duration(static_cast<std::chrono::steady_clock::rep>(ticks)))
         .count();
 #endif
 }
 
-HostClock::Inside::Inside() : started_(!clock().running) {
+HostClock::Inside::Inside() : started_(!clock().running)
+{
     if (started_) {
         clock().running = true;
         clock().since = now();
     }
 }
 
-HostClock::Inside::~Inside() {
+HostClock::Inside::~Inside()
+{
     if (started_) {
         clock().summed += now() - clock().since;
         clock().running = false;
     }
 }
 
-HostClock::Outside::Outside() : stopped_(clock().running) {
+HostClock::Outside::Outside() : stopped_(clock().running)
+{
     if (stopped_) {
         clock().summed += now() - clock().since;
         clock().running = false;
     }
 }
 
-HostClock::Outside::~Outside() {
+HostClock::Outside::~Outside()
+{
     if (stopped_) {
         clock().running = true;
         clock().since = now();

@@ -5,9 +5,11 @@
 
 namespace sim {
 
-bool readWholeFile(const std::string& path, std::string& content) {
+bool readWholeFile(const std::string& path, std::string& content)
+{
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    if (!file)
+        return false;
     std::ostringstream read;
     read << file.rdbuf();
     content = read.str();

@@ -4,7 +4,8 @@
 
 namespace zelvane_sim {
 
-bool writeFileWhole(const std::string& path, const char* mode, const std::function<bool(FILE*)>& write) {
+bool writeFileWhole(const std::string& path, const char* mode, const std::function<bool(FILE*)>& write)
+{
     std::string temporary;
     if (!platform::createFileBeside(path, temporary))
         return false;

@@ -6,7 +6,8 @@
 // Polls every 10 ms, for up to ten seconds, until the condition holds; the
 // condition's last answer.
 template <typename Condition>
-bool eventually(Condition condition) {
+bool eventually(Condition condition)
+{
     for (int i = 0; i < 1000; ++i) {
         if (condition())
             return true;

@@ -20,25 +20,13 @@ tnx::tnxSceneapi_oo* CreoPlugin::writingClient() const
     return requestClient && requestClient->sceneInterface() ? requestClient : nullptr;
 }
 
-tnxScene_api* CreoPlugin::sceneWriter() const
-{
-    return requestClient ? requestClient->sceneInterface() : nullptr;
-}
+tnxScene_api* CreoPlugin::sceneWriter() const { return requestClient ? requestClient->sceneInterface() : nullptr; }
 
-void CreoPlugin::restoreTessellationQuality()
-{
-    pluginSettings.tessellationQuality = previousQuality;
-}
+void CreoPlugin::restoreTessellationQuality() { pluginSettings.tessellationQuality = previousQuality; }
 
-void CreoPlugin::setFraPath(const wchar_t* path)
-{
-    pluginSettings.fraPath = path ? path : L"";
-}
+void CreoPlugin::setFraPath(const wchar_t* path) { pluginSettings.fraPath = path ? path : L""; }
 
-void CreoPlugin::setIncludeNURBS(bool value)
-{
-    pluginSettings.includeNURBS = value;
-}
+void CreoPlugin::setIncludeNURBS(bool value) { pluginSettings.includeNURBS = value; }
 
 void CreoPlugin::setSelectionMode(bool manual)
 {
@@ -46,15 +34,9 @@ void CreoPlugin::setSelectionMode(bool manual)
     showSelectionModeIcons(*this);
 }
 
-void CreoPlugin::setPromptForMechanism(bool value)
-{
-    pluginSettings.promptForMechanism = value;
-}
+void CreoPlugin::setPromptForMechanism(bool value) { pluginSettings.promptForMechanism = value; }
 
-void CreoPlugin::setSeparateMaterials(bool value)
-{
-    pluginSettings.separateMaterials = value;
-}
+void CreoPlugin::setSeparateMaterials(bool value) { pluginSettings.separateMaterials = value; }
 
 void CreoPlugin::setTessellationQuality(float value)
 {
@@ -62,15 +44,9 @@ void CreoPlugin::setTessellationQuality(float value)
     pluginSettings.tessellationQuality = static_cast<double>(value);
 }
 
-void CreoPlugin::setUpAxis(int value)
-{
-    pluginSettings.upAxis = value;
-}
+void CreoPlugin::setUpAxis(int value) { pluginSettings.upAxis = value; }
 
-void CreoPlugin::setUseAssemblyMaterials(bool value)
-{
-    pluginSettings.useAssemblyMaterials = value;
-}
+void CreoPlugin::setUseAssemblyMaterials(bool value) { pluginSettings.useAssemblyMaterials = value; }
 
 CreoPlugin& currentPlugin()
 {
@@ -80,12 +56,6 @@ CreoPlugin& currentPlugin()
     return *ThePlugin;
 }
 
-void loadSettings(CreoPlugin& plugin)
-{
-    readSettingsFile(settingsFileName(), plugin.pluginSettings);
-}
+void loadSettings(CreoPlugin& plugin) { readSettingsFile(settingsFileName(), plugin.pluginSettings); }
 
-void saveSettings(CreoPlugin& plugin)
-{
-    writeSettingsFile(settingsFileName(), plugin.pluginSettings);
-}
+void saveSettings(CreoPlugin& plugin) { writeSettingsFile(settingsFileName(), plugin.pluginSettings); }

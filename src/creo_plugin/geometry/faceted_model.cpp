@@ -18,8 +18,7 @@ class FacetVertices {
 public:
     explicit FacetVertices(ProFacet facet)
         : held_(ProFacetVerticesGet(facet, vertices_) == PRO_TK_NO_ERROR ? vertices_ : nullptr)
-    {
-    }
+    {}
     // held_ points into this object's own array.
     FacetVertices(FacetVertices&&) = delete;
     FacetVertices& operator=(FacetVertices&&) = delete;

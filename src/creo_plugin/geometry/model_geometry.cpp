@@ -23,10 +23,7 @@ namespace {
 // surfaces, each list in collection order; iterated in MaterialRecordOrder.
 typedef std::map<MaterialRecord, std::vector<int>, MaterialRecordOrder> MaterialGroupMap;
 
-GeometryVisitData& visitData(ProAppData data)
-{
-    return *static_cast<GeometryVisitData*>(data);
-}
+GeometryVisitData& visitData(ProAppData data) { return *static_cast<GeometryVisitData*>(data); }
 
 // What both filters read of a geometry item and the feature that owns it.
 // Every value starts as an accepted item's, so a query that fails keeps it.
@@ -91,25 +88,16 @@ bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
     return state.accepted() && !itemHidden && !featureHidden && !backup;
 }
 
-ProError acceptEveryFacetSet(ProFacetSet, ProAppData)
-{
-    return PRO_TK_NO_ERROR;
-}
+ProError acceptEveryFacetSet(ProFacetSet, ProAppData) { return PRO_TK_NO_ERROR; }
 
-ProError acceptEveryFacet(ProFacet, ProAppData)
-{
-    return PRO_TK_NO_ERROR;
-}
+ProError acceptEveryFacet(ProFacet, ProAppData) { return PRO_TK_NO_ERROR; }
 
 // Released in this order when the model's surfaces are written: the
 // interface data with its quilt records, then the tessellation input.
 class SurfaceModelResources {
 public:
     SurfaceModelResources() = default;
-    ~SurfaceModelResources()
-    {
-        releaseIntfData(interfaceData, intfQuilts);
-    }
+    ~SurfaceModelResources() { releaseIntfData(interfaceData, intfQuilts); }
     SurfaceModelResources(const SurfaceModelResources&) = delete;
     SurfaceModelResources& operator=(const SurfaceModelResources&) = delete;
 
@@ -221,9 +209,8 @@ ProError collectSurface(ProSurface surface, ProError, ProAppData data)
 
 ProError acceptQuilt(ProQuilt quilt, ProAppData data)
 {
-    return guardRequestFilter("the quilt filter", [&] {
-        return quiltAccepted(quilt, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
-    });
+    return guardRequestFilter(
+        "the quilt filter", [&] { return quiltAccepted(quilt, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE; });
 }
 
 ProError visitQuiltSurfaces(ProQuilt quilt, ProError, ProAppData data)
@@ -269,8 +256,8 @@ void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vecto
 }
 
 void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& fullPath,
-                         const ComponentPath& levelPath, const std::string& name,
-                         const PlacementMatrix& placement, bool send)
+                         const ComponentPath& levelPath, const std::string& name, const PlacementMatrix& placement,
+                         bool send)
 {
     ModelBuffersReset reset(plugin);
     GeometryVisitData data;

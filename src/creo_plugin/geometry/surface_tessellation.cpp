@@ -122,6 +122,7 @@ void tessellateSurface(CreoPlugin& plugin, ProSurface surface, const MaterialRec
         appendTessellationMesh(plugin.meshBuffers, tessellation, vertexOffset);
     }
     if (plugin.pluginSettings.includeNURBS) {
-        writeSurfaceNurbs(plugin, surface, id, record, model, modelName, interfaceData, edgeIndex, surfaceIds, surfaceMap);
+        writeSurfaceNurbs(plugin, surface, id, record, model, modelName, interfaceData, edgeIndex, surfaceIds,
+                          surfaceMap);
     }
 }

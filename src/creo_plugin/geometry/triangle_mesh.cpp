@@ -130,8 +130,7 @@ bool appendTessellation(MeshBuffers& mesh, const TessellationArrays& arrays, int
 
     appendTriples(mesh.vertices, arrays.vertices, vertices);
     if (arrays.normals && arrays.normalCount > 0) {
-        appendTriples(mesh.normals, arrays.normals,
-                      std::min(vertices, static_cast<std::size_t>(arrays.normalCount)));
+        appendTriples(mesh.normals, arrays.normals, std::min(vertices, static_cast<std::size_t>(arrays.normalCount)));
     }
     const bool hasParams = arrays.params && arrays.paramCount > 0;
     if (hasParams || !mesh.uv_tex.empty()) {

@@ -11,9 +11,11 @@ namespace {
 // it. A text that does not fit is cut to size - 1 characters, then moved back
 // by `wholeCut(text, length)` so no character is split.
 template <typename Char, typename WholeCut>
-Char* copyIntoField(Char* field, const std::basic_string<Char>& text, int size, WholeCut wholeCut) {
+Char* copyIntoField(Char* field, const std::basic_string<Char>& text, int size, WholeCut wholeCut)
+{
     std::size_t length = text.size();
-    if (length > static_cast<std::size_t>(size - 1)) length = wholeCut(text, static_cast<std::size_t>(size - 1));
+    if (length > static_cast<std::size_t>(size - 1))
+        length = wholeCut(text, static_cast<std::size_t>(size - 1));
     text.copy(field, length);
     field[length] = Char();
     return field;
@@ -21,18 +23,23 @@ Char* copyIntoField(Char* field, const std::basic_string<Char>& text, int size, 
 
 }  // namespace
 
-extern "C" char* hostWideToNarrow(char* narrow, const wchar_t* wide, int size) {
-    if (narrow == nullptr || size <= 0) return narrow;
+extern "C" char* hostWideToNarrow(char* narrow, const wchar_t* wide, int size)
+{
+    if (narrow == nullptr || size <= 0)
+        return narrow;
     const std::string text = wide != nullptr ? platform::wideToUtf8(wide) : std::string();
     return copyIntoField(narrow, text, size, [](const std::string& all, std::size_t length) {
         // Back off over continuation bytes.
-        while (length > 0 && (static_cast<unsigned char>(all[length]) & 0xC0) == 0x80) --length;
+        while (length > 0 && (static_cast<unsigned char>(all[length]) & 0xC0) == 0x80)
+            --length;
         return length;
     });
 }
 
-extern "C" wchar_t* hostNarrowToWide(wchar_t* wide, const char* narrow, int size) {
-    if (wide == nullptr || size <= 0) return wide;
+extern "C" wchar_t* hostNarrowToWide(wchar_t* wide, const char* narrow, int size)
+{
+    if (wide == nullptr || size <= 0)
+        return wide;
     const std::wstring text = narrow != nullptr ? platform::utf8ToWide(narrow) : std::wstring();
     return copyIntoField(wide, text, size, [](const std::wstring& all, std::size_t length) {
         // With 16-bit wide text, keep a surrogate pair whole.

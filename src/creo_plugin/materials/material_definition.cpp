@@ -90,8 +90,7 @@ void writeMaterial(CreoPlugin& plugin, const char* modelName, const MaterialReco
                              channelOf(record.blue, record.intensity)};
     const float diffuse[3] = {static_cast<float>(channels[0]) / 255.0f, static_cast<float>(channels[1]) / 255.0f,
                               static_cast<float>(channels[2]) / 255.0f};
-    const std::string name =
-        materialName(modelName, record.name, channels, plugin.pluginSettings.separateMaterials);
+    const std::string name = materialName(modelName, record.name, channels, plugin.pluginSettings.separateMaterials);
 
     scene->beginMaterial(name.c_str(), true);
     TextBlob* texture = record.texture.empty() ? nullptr : writeTextureShader(*scene, record.texture);

@@ -130,9 +130,8 @@ void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std
         }
     });
 
-    forEachIntfRecord(data, ProIntfDataSurfaceCount, ProIntfDataSurfaceGet, [&](ProSurfacedata* record, int) {
-        assignById(record, surfaceIds, surfaceMap, unmatched);
-    });
+    forEachIntfRecord(data, ProIntfDataSurfaceCount, ProIntfDataSurfaceGet,
+                      [&](ProSurfacedata* record, int) { assignById(record, surfaceIds, surfaceMap, unmatched); });
 
     // Quilt records stay with the caller until the interface data goes: the
     // tables point into the surface records they list.

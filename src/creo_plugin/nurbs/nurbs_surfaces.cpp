@@ -112,8 +112,8 @@ void writeNurbsSurface(CreoPlugin& plugin, ProSurfacedata* interfaceSurface)
     writeDoubles(*scene, "Pw", patch.Pw);
 }
 
-void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, const MaterialRecord& record, ProMdl model,
-                       const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
+void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, const MaterialRecord& record,
+                       ProMdl model, const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
                        const std::set<int>& surfaceIds, const IntfSurfaceMap& surfaceMap)
 {
     const auto listed = surfaceMap.find(surfaceId);

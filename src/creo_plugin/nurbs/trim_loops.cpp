@@ -233,8 +233,7 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
     }
     int surfaceIds[2] = {0, 0};
     int directions[2] = {0, 0};
-    if (held.size() == 2 &&
-        ProEdgedataGet(edgeData, nullptr, surfaceIds, directions, curves) == PRO_TK_NO_ERROR) {
+    if (held.size() == 2 && ProEdgedataGet(edgeData, nullptr, surfaceIds, directions, curves) == PRO_TK_NO_ERROR) {
         const int surfaceId = queried(0, [&](int* out) { return ProSurfaceIdGet(visit.surface, out); });
         const int side = chooseSide(surfaceIds, curves, surfaceId, visit.surfaceIds);
         int type = PRO_CURVE_TYPE_NONE;
@@ -256,15 +255,10 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
 
 ContourVisitData::ContourVisitData(ProMdl model_, ProSurface surface_, ProIntfData* interfaceData_,
                                    const IntfEdgeIndex& edgeIndex_, const std::set<int>& surfaceIds_)
-    : model(model_), surface(surface_), interfaceData(interfaceData_), edgeIndex(edgeIndex_),
-      surfaceIds(surfaceIds_)
-{
-}
+    : model(model_), surface(surface_), interfaceData(interfaceData_), edgeIndex(edgeIndex_), surfaceIds(surfaceIds_)
+{}
 
-ContourVisitData::~ContourVisitData()
-{
-    releaseCurves(curves);
-}
+ContourVisitData::~ContourVisitData() { releaseCurves(curves); }
 
 ProError collectContourEdge(ProEdge edge, ProError, ProAppData data)
 {
@@ -338,9 +332,10 @@ CurveList chainEdgeRun(CurveList& curves)
                          return std::less<ProCurvedata*>()(a.first, b.first);
                      });
     auto endsOf = [&](ProCurvedata* curve) -> const CurveEnds& {
-        const auto found = std::lower_bound(
-            ends.begin(), ends.end(), curve,
-            [](const std::pair<ProCurvedata*, CurveEnds>& a, ProCurvedata* b) { return std::less<ProCurvedata*>()(a.first, b); });
+        const auto found = std::lower_bound(ends.begin(), ends.end(), curve,
+                                            [](const std::pair<ProCurvedata*, CurveEnds>& a, ProCurvedata* b) {
+                                                return std::less<ProCurvedata*>()(a.first, b);
+                                            });
         return found->second;
     };
     // A curve whose ends cannot be read meets nothing.

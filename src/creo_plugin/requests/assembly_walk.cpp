@@ -32,8 +32,7 @@ bool shownByLayers(const ProFeature& feature, const VisitContext& context)
         const int count = layers.size();
         for (int i = 0; i < count; ++i) {
             int display = 1;
-            if (ProLayerDisplaystatusGet(&layers[i], &display) == PRO_TK_NO_ERROR && display != -1 &&
-                display != 1) {
+            if (ProLayerDisplaystatusGet(&layers[i], &display) == PRO_TK_NO_ERROR && display != -1 && display != 1) {
                 displayed = false;
             }
         }

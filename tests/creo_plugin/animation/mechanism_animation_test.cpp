@@ -111,8 +111,13 @@ TEST(AnimationTimestamp, MillisecondsInSinglePrecisionWithoutOverflow)
         int32_t frame;
         int expected;
     } cases[] = {
-        {0, 0}, {1, 40}, {2, 80}, {99, 3960}, {50000000, 2000000000},
-        {53687091, INT_MAX}, {INT_MAX, INT_MAX},  // past the int range: its limit
+        {0, 0},
+        {1, 40},
+        {2, 80},
+        {99, 3960},
+        {50000000, 2000000000},
+        {53687091, INT_MAX},
+        {INT_MAX, INT_MAX},  // past the int range: its limit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(animationTimestamp(c.frame, 25), c.expected) << c.frame;

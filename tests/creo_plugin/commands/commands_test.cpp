@@ -55,7 +55,8 @@ protected:
     {
         std::vector<std::string> calls;
         for (const auto& call : host->calls()) {
-            if (call.rfind("ProCmd", 0) == 0) calls.push_back(call);
+            if (call.rfind("ProCmd", 0) == 0)
+                calls.push_back(call);
         }
         return calls;
     }
@@ -95,12 +96,12 @@ TEST_F(CommandsTest, RegistersSixCommandsInOrderWithTheirProperties)
     // The selection commands are designated as they are added and get their
     // icons afterwards; the other four get their icons as they are added and
     // are designated afterwards.
-    EXPECT_EQ(commandCalls(), (std::vector<std::string>{
-                                  "ProCmdActionAdd", "ProCmdDesignate", "ProCmdActionAdd", "ProCmdDesignate",
-                                  "ProCmdIconSet", "ProCmdIconSet",
-                                  "ProCmdActionAdd", "ProCmdIconSet", "ProCmdActionAdd", "ProCmdIconSet",
-                                  "ProCmdActionAdd", "ProCmdIconSet", "ProCmdActionAdd", "ProCmdIconSet",
-                                  "ProCmdDesignate", "ProCmdDesignate", "ProCmdDesignate", "ProCmdDesignate"}));
+    EXPECT_EQ(commandCalls(),
+              (std::vector<std::string>{"ProCmdActionAdd", "ProCmdDesignate", "ProCmdActionAdd", "ProCmdDesignate",
+                                        "ProCmdIconSet", "ProCmdIconSet", "ProCmdActionAdd", "ProCmdIconSet",
+                                        "ProCmdActionAdd", "ProCmdIconSet", "ProCmdActionAdd", "ProCmdIconSet",
+                                        "ProCmdActionAdd", "ProCmdIconSet", "ProCmdDesignate", "ProCmdDesignate",
+                                        "ProCmdDesignate", "ProCmdDesignate"}));
 
     struct Expected {
         const char* name;
@@ -112,10 +113,9 @@ TEST_F(CommandsTest, RegistersSixCommandsInOrderWithTheirProperties)
     const Expected expected[] = {
         {kManual, "zv_update_unchecked.png", "zelvanePluginSettingsManual", "zelvanePluginSettingsManualHelp",
          "zelvanePluginSettingsManualHelp"},
-        {kAutomatic, "zv_update_checked.png", "zelvanePluginSettingsAutomatic",
-         "zelvanePluginSettingsAutomaticHelp", "zelvanePluginSettingsAutomaticHelp"},
-        {kSettings, "zv_settings.png", "zelvanePluginSettings", "zelvanePluginSettingsHelp",
-         "Zelvane Plugin Settings"},
+        {kAutomatic, "zv_update_checked.png", "zelvanePluginSettingsAutomatic", "zelvanePluginSettingsAutomaticHelp",
+         "zelvanePluginSettingsAutomaticHelp"},
+        {kSettings, "zv_settings.png", "zelvanePluginSettings", "zelvanePluginSettingsHelp", "Zelvane Plugin Settings"},
         {kRender, "zv_render.png", "zelvanePluginRender", "zelvanePluginRenderHelp", "Zelvane Plugin Render"},
         {kExport, "zv_export.png", "zelvanePluginExport", "zelvanePluginExportHelp", "Zelvane Plugin Export"},
         {kUpdate, "zv_update.png", "zelvanePluginUpdate", "zelvanePluginUpdateHelp", "Zelvane Plugin Update"},
@@ -151,8 +151,7 @@ TEST_F(CommandsTest, SelectionCommandsSwapIconsAndSaveTheMode)
               (std::vector<std::string>{"zv_update_checked.png", "zv_update_unchecked.png", "unchecked.png"}));
 
     EXPECT_EQ(host->runCommand(kAutomatic), 0);
-    EXPECT_NE(readFile(settingsFileName()).find("<selectionMode>automatic</selectionMode>"),
-              std::string::npos);
+    EXPECT_NE(readFile(settingsFileName()).find("<selectionMode>automatic</selectionMode>"), std::string::npos);
     EXPECT_EQ(host->command(kAutomatic)->icon(), "checked.png");
     EXPECT_EQ(host->command(kManual)->icon(), "unchecked.png");
     EXPECT_EQ(host->command(kAutomatic)->iconHistory.size(), 5u);
@@ -169,7 +168,8 @@ TEST_F(CommandsTest, ExportOffersTheSaveDialogAtTheLastSceneFile)
     const Case cases[] = {
         {"windows path", "C:\\scenes\\car.zvs", "C:\\scenes", "car.zvs"},
         {"no path yet", "", "", ""},
-        {"name too long for its field", "C:\\scenes\\nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "C:\\scenes", ""},
+        {"name too long for its field", "C:\\scenes\\nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+         "C:\\scenes", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

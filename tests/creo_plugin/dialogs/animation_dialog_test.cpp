@@ -94,12 +94,12 @@ TEST_F(AnimationDialogTest, BuildsItsComponentsInOrderAndCancelEndsTheRequest)
         {"Zelvane_Animation_Label", "label", kDialog, 0, 0, 1, messageText("zelvanePluginAnimationLabel"), ""},
         {"Zelvane_Animation_Layout", "layout", kDialog, 1, 0, 1, "", ""},
         {kPanel, "inputpanel", "Zelvane_Animation_Layout", 0, 0, 1, "", ""},
-        {"Zelvane_Animation_Browse", "pushbutton", "Zelvane_Animation_Layout", 0, 1, 1, messageText("zelvanePluginBrowse"),
-         ""},
+        {"Zelvane_Animation_Browse", "pushbutton", "Zelvane_Animation_Layout", 0, 1, 1,
+         messageText("zelvanePluginBrowse"), ""},
         {"Zelvane_OK_Separator", "separator", kDialog, 2, 0, 1, "", ""},
         {"Zelvane_Animation_OK_Layout", "layout", kDialog, 3, 0, 1, "", ""},
-        {"Zelvane_Animation_Export", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 0, 1, messageText("zelvanePluginOk"),
-         messageText("zelvanePluginAnimationExportHelp")},
+        {"Zelvane_Animation_Export", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 0, 1,
+         messageText("zelvanePluginOk"), messageText("zelvanePluginAnimationExportHelp")},
         {"Zelvane_Animation_Cancel", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 1, 1,
          messageText("zelvanePluginCancel"), messageText("zelvanePluginCancel")},
     };
@@ -197,10 +197,7 @@ TEST_F(AnimationDialogTest, OpensInsideTheSettingsDialogsRender)
 {
     writeFile(settingsFileName(), "<s/>");
     host = requesttest::startHost(requesttest::PartFixture().xml());
-    host->script()
-        .dialog("Zelvane_Settings")
-        .check("ZelVane_Mechanism_Prompt_Check", true)
-        .press("Zelvane_Export");
+    host->script().dialog("Zelvane_Settings").check("ZelVane_Mechanism_Prompt_Check", true).press("Zelvane_Export");
     host->script().dialog(kDialog).press("Zelvane_Animation_Cancel");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Settings"), 0);

@@ -103,8 +103,7 @@ inline void expectCleanEnd(sim::CreoHost& host, const char* leak)
 // The file dialog the host was asked for, against what the plug-in should
 // have asked: its kind, title, filter, start folder and default name.
 inline void expectFileDialog(const sim::FileDialogRequest& request, const std::string& kind, const std::string& title,
-                             const std::string& filter, const std::string& startFolder,
-                             const std::string& defaultName)
+                             const std::string& filter, const std::string& startFolder, const std::string& defaultName)
 {
     EXPECT_EQ(request.kind, kind);
     EXPECT_EQ(request.title, title);

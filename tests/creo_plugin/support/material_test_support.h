@@ -8,8 +8,8 @@
 
 namespace materialtest {
 
-inline MaterialRecord record(double red, double green, double blue, float intensity,
-                             const std::string& name = "color", const std::wstring& texture = L"")
+inline MaterialRecord record(double red, double green, double blue, float intensity, const std::string& name = "color",
+                             const std::wstring& texture = L"")
 {
     MaterialRecord r;
     r.red = red;
