@@ -238,9 +238,9 @@ ProError collectFacet(ProFacet facet, ProError, ProAppData data)
     return guardRequestCallback("the facet visit", [&] { visitData(data).facets.push_back(facet); });
 }
 
-void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vector<ProSurface> surfaces, ProMdl model,
-                        const ComponentPath& fullPath, const ComponentPath& levelPath, const std::string& name,
-                        const PlacementMatrix& placement, bool send)
+void exportSurfaceModel(CreoPlugin& plugin, const std::set<int>& surfaceIds, const std::vector<ProSurface>& surfaces,
+                        ProMdl model, const ComponentPath& fullPath, const ComponentPath& levelPath,
+                        const std::string& name, const PlacementMatrix& placement, bool send)
 {
     tnx::tnxSceneapi_oo* client = plugin.sceneClient();
     if (!client || !client->sceneInterface()) {

@@ -32,9 +32,9 @@ void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& 
 
 // The surface side of exportModelGeometry: the model's group with one object
 // per material group, in MaterialRecordOrder.
-void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vector<ProSurface> surfaces, ProMdl model,
-                        const ComponentPath& fullPath, const ComponentPath& levelPath, const std::string& name,
-                        const PlacementMatrix& placement, bool send);
+void exportSurfaceModel(CreoPlugin& plugin, const std::set<int>& surfaceIds, const std::vector<ProSurface>& surfaces,
+                        ProMdl model, const ComponentPath& fullPath, const ComponentPath& levelPath,
+                        const std::string& name, const PlacementMatrix& placement, bool send);
 
 // The visit callbacks; data is the GeometryVisitData. Filters answer 0 to
 // visit and PRO_TK_CONTINUE to skip; actions answer 0. An error inside any of
