@@ -16,6 +16,7 @@
 #include "tnxSceneapi_oo.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -108,7 +109,7 @@ public:
 };
 
 // Everything of the surface group between its flags and its animation.
-void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const std::set<int>& surfaceIds,
+void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const SurfaceIdSet& surfaceIds,
                          const std::vector<ProSurface>& surfaces, ProMdl model, const ComponentPath& fullPath)
 {
     client.sceneInterface()->setFlags(GroupFlags::kModelGeometry);
@@ -133,7 +134,8 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     }
 
     MaterialGroupMap groups;
-    std::set<int> ownIds;
+    std::vector<int> ownIdList;
+    ownIdList.reserve(surfaces.size());
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         int id = 0;
         const bool hasId = ProSurfaceIdGet(surfaces[i], &id) == PRO_TK_NO_ERROR;
@@ -144,9 +146,10 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
                                    hasModelTexture ? &modelTexture : nullptr);
         groups[record].push_back(static_cast<int>(i));
         if (hasId) {
-            ownIds.insert(id);
+            ownIdList.push_back(id);
         }
     }
+    const SurfaceIdSet ownIds(std::move(ownIdList));
 
     for (const auto& group : groups) {
         if (withNurbs) {
@@ -201,7 +204,7 @@ ProError collectSurface(ProSurface surface, ProError, ProAppData data)
         collected.surfaces.push_back(surface);
         int id = 0;
         if (ProSurfaceIdGet(surface, &id) == PRO_TK_NO_ERROR) {
-            collected.surfaceIds.insert(id);
+            collected.surfaceIds.push_back(id);
         }
     });
 }
@@ -238,7 +241,7 @@ ProError collectFacet(ProFacet facet, ProError, ProAppData data)
     return guardRequestCallback("the facet visit", [&] { visitData(data).facets.push_back(facet); });
 }
 
-void exportSurfaceModel(CreoPlugin& plugin, const std::set<int>& surfaceIds, const std::vector<ProSurface>& surfaces,
+void exportSurfaceModel(CreoPlugin& plugin, const SurfaceIdSet& surfaceIds, const std::vector<ProSurface>& surfaces,
                         ProMdl model, const ComponentPath& fullPath, const ComponentPath& levelPath,
                         const std::string& name, const PlacementMatrix& placement, bool send)
 {
@@ -271,7 +274,8 @@ void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& 
     (void)ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
     stopIfRequestFailed(plugin);
     if (!data.surfaces.empty()) {
-        exportSurfaceModel(plugin, data.surfaceIds, data.surfaces, model, fullPath, levelPath, name, placement, send);
+        exportSurfaceModel(plugin, SurfaceIdSet(std::move(data.surfaceIds)), data.surfaces, model, fullPath,
+                           levelPath, name, placement, send);
     }
     if (!data.facets.empty()) {
         exportFacetModel(plugin, data.facets, model, fullPath, levelPath, name, placement, send);

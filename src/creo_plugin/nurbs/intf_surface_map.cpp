@@ -46,7 +46,7 @@ bool edgesWithin(const std::vector<int>& inner, const std::vector<int>& outer)
 }
 
 // Lists a record under its model surface's id, or as unmatched.
-void assignById(ProSurfacedata* record, const std::set<int>& surfaceIds, IntfSurfaceMap& surfaceMap,
+void assignById(ProSurfacedata* record, const SurfaceIdSet& surfaceIds, IntfSurfaceMap& surfaceMap,
                 std::vector<ProSurfacedata*>& unmatched)
 {
     const int id = surfaceDataId(record);
@@ -96,7 +96,7 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
 
 }  // namespace
 
-void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std::vector<ProSurface>& surfaces,
+void buildIntfSurfaceMap(ProMdl part, const SurfaceIdSet& surfaceIds, const std::vector<ProSurface>& surfaces,
                          ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
                          std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts)
 {

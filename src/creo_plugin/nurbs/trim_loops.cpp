@@ -194,7 +194,7 @@ bool hasCurve(ProCurvedata* curve)
 // loop: the side on this surface, else a side on no exported surface; -1 when
 // neither has a curve.
 int chooseSide(const int (&surfaceIds)[2], ProCurvedata* const (&curves)[2], int surfaceId,
-               const std::set<int>& exported)
+               const SurfaceIdSet& exported)
 {
     int side = surfaceIds[0] == surfaceId ? 0 : (surfaceIds[1] == surfaceId ? 1 : -1);
     if (side >= 0 && hasCurve(curves[side])) {
@@ -256,7 +256,7 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
 }  // namespace
 
 ContourVisitData::ContourVisitData(ProMdl model_, ProSurface surface_, ProIntfData* interfaceData_,
-                                   const IntfEdgeIndex& edgeIndex_, const std::set<int>& surfaceIds_)
+                                   const IntfEdgeIndex& edgeIndex_, const SurfaceIdSet& surfaceIds_)
     : model(model_), surface(surface_), interfaceData(interfaceData_), edgeIndex(edgeIndex_),
       surfaceIds(surfaceIds_)
 {
