@@ -122,6 +122,7 @@ void buildIntfSurfaceMap(ProMdl part, const SurfaceIdSet& surfaceIds, const std:
     }
 
     const int surfaceCount = queried(0, [&](int* out) { return ProIntfDataSurfaceCount(data, out); });
+    surfaceMap.reserve(static_cast<std::size_t>(std::max(surfaceCount, 0)));
     for (int i = 0; i < surfaceCount; ++i) {
         ProSurfacedata* record = nullptr;
         if (ProIntfDataSurfaceGet(data, i, &record) == PRO_TK_NO_ERROR && record) {
