@@ -82,10 +82,7 @@ const char* const kNullDevice = "/dev/null";
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Five timings: their median and spread.
 struct Figures {
@@ -210,8 +207,8 @@ std::size_t largestGroupBytes(const scenereader::Scene& scene)
 
 std::size_t meshCapacityBytes(const MeshBuffers& mesh)
 {
-    return 4 * (mesh.vertices.capacity() + mesh.normals.capacity() + mesh.uv_tex.capacity() +
-                mesh.triangles.capacity());
+    return 4 *
+           (mesh.vertices.capacity() + mesh.normals.capacity() + mesh.uv_tex.capacity() + mesh.triangles.capacity());
 }
 
 // One Export, its time and the time inside the host.
@@ -243,10 +240,7 @@ ProError emptyHostFunction(ProAppId, int* out)
 }
 struct EmptySite;
 using TimedEmpty = sim::HostEntry<EmptySite, ProError (*)(ProAppId, int*)>;
-ProError untimedEmpty(ProAppId app, int* out)
-{
-    return TimedEmpty::target(app, out);
-}
+ProError untimedEmpty(ProAppId app, int* out) { return TimedEmpty::target(app, out); }
 
 // The part of the host clock's cost that falls on the caller's side of a
 // host call, in seconds: an empty host call's time outside the host with
@@ -414,8 +408,8 @@ SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nur
     const bool heapMet = double(heapAdded) <= heapBound;
     const bool capacityMet = capacityRatio < kCapacityBound;
 
-    std::printf(" NURBS %s: scene %zu bytes (%.1f per triangle); medians of %d (min-max)\n", tag.c_str(),
-                bytes.size(), double(bytes.size()) / triangles, kRuns);
+    std::printf(" NURBS %s: scene %zu bytes (%.1f per triangle); medians of %d (min-max)\n", tag.c_str(), bytes.size(),
+                double(bytes.size()) / triangles, kRuns);
     printFigures("Export into the null device, own", own, bytes.size());
     printFigures("  inside the host", host, bytes.size());
     std::printf("  host calls: %lld per Export, %.1f per surface\n", hostCalls,

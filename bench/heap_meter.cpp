@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(std::size_t) ? alignof(std::max_align_t)
-                                                                                 : sizeof(std::size_t);
+                                                                                : sizeof(std::size_t);
 std::atomic<std::size_t> inUseBytes{0};
 std::atomic<std::size_t> peakBytes{0};
 

@@ -30,7 +30,8 @@ struct Mesh {
     std::vector<int32_t> indices;  // 3 per triangle
 };
 
-Mesh makeMesh() {
+Mesh makeMesh()
+{
     Mesh m;
     m.vertices.resize(size_t(kVertices) * 3);
     m.normals.resize(size_t(kVertices) * 3);
@@ -57,20 +58,25 @@ Mesh makeMesh() {
     return m;
 }
 
-FILE* openOut(const std::string& path) {
+FILE* openOut(const std::string& path)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot open " + path);
+    if (!f)
+        throw std::runtime_error("cannot open " + path);
     return f;
 }
 
-long closeOut(FILE* f, const std::string& path) {
+long closeOut(FILE* f, const std::string& path)
+{
     const long size = std::ftell(f);
-    if (std::fclose(f) != 0) throw std::runtime_error("cannot close " + path);
+    if (std::fclose(f) != 0)
+        throw std::runtime_error("cannot close " + path);
     return size;
 }
 
 // The whole object statement through the writer, as the exporter writes it.
-long writeWithWriter(const Mesh& m, const std::string& path) {
+long writeWithWriter(const Mesh& m, const std::string& path)
+{
     FILE* f = openOut(path);
     {
         tnxScene_api_file writer(f, true);
@@ -93,7 +99,8 @@ long writeWithWriter(const Mesh& m, const std::string& path) {
     return closeOut(f, path);
 }
 
-long writePlain(const Mesh& m, const std::string& path) {
+long writePlain(const Mesh& m, const std::string& path)
+{
     FILE* f = openOut(path);
     std::fwrite(m.vertices.data(), sizeof(float), m.vertices.size(), f);
     std::fwrite(m.normals.data(), sizeof(float), m.normals.size(), f);
@@ -109,18 +116,21 @@ struct Best {
 };
 
 template <typename Write>
-void timeOnce(Best& best, Write write, const Mesh& m, const std::string& path) {
+void timeOnce(Best& best, Write write, const Mesh& m, const std::string& path)
+{
     const auto start = std::chrono::steady_clock::now();
     const long bytes = write(m, path);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::remove(path.c_str());
-    if (took.count() < best.seconds) best.seconds = took.count();
+    if (took.count() < best.seconds)
+        best.seconds = took.count();
     best.bytes = bytes;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const std::string dir = platform::makeTemporaryFolder("scene_write_bench.");
     if (dir.empty()) {
@@ -150,7 +160,8 @@ int main(int argc, char** argv) {
         std::printf("scene writer (binary blocks): %ld bytes, %.1f MB/s\n", writer.bytes, writer.mbPerSecond());
         std::printf("plain fwrite:                 %ld bytes, %.1f MB/s\n", plain.bytes, plain.mbPerSecond());
         std::printf("ratio writer/fwrite: %.3f (%s, needs at least 0.9)\n", ratio, ratio >= 0.9 ? "ok" : "TOO SLOW");
-        if (ratio < 0.9) status = 1;
+        if (ratio < 0.9)
+            status = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scene_write_bench: %s\n", e.what());
         status = 2;

@@ -2,7 +2,7 @@
 # Installs what the build needs on a fresh Debian machine (only what is missing).
 set -euo pipefail
 need=()
-for pkg in cmake g++ make libgtest-dev libgmock-dev libtinyxml2-dev libbenchmark-dev locales; do
+for pkg in cmake g++ make libgtest-dev libgmock-dev libtinyxml2-dev libbenchmark-dev locales clang-format-14; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

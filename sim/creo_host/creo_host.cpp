@@ -9,9 +9,11 @@ namespace sim {
 
 namespace {
 
-ProHostFunction lookupHostFunction(void* context, const char* name) {
+ProHostFunction lookupHostFunction(void* context, const char* name)
+{
     auto* state = static_cast<HostState*>(context);
-    if (name == nullptr) return nullptr;
+    if (name == nullptr)
+        return nullptr;
     state->lookups[name] += 1;
     return state->table.find(name);
 }
@@ -19,9 +21,9 @@ ProHostFunction lookupHostFunction(void* context, const char* name) {
 }  // namespace
 
 CreoHost::CreoHost(const std::string& pluginPath, const std::string& applicationFolder)
-    : state_(std::make_unique<HostState>()),
-      applicationFolder_(applicationFolder),
-      interfaceVersion_(PRO_HOST_INTERFACE_VERSION_MAX) {
+    : state_(std::make_unique<HostState>()), applicationFolder_(applicationFolder),
+      interfaceVersion_(PRO_HOST_INTERFACE_VERSION_MAX)
+{
     registerHostFunctions(state_->table);
 
     library_ = platform::loadLibrary(pluginPath);
@@ -39,7 +41,8 @@ CreoHost::CreoHost(const std::string& pluginPath, const std::string& application
     registerLiveHost(state_.get());
 }
 
-CreoHost::~CreoHost() {
+CreoHost::~CreoHost()
+{
     terminate();
     unregisterLiveHost(state_.get());
     platform::freeLibrary(library_);
@@ -49,7 +52,8 @@ void CreoHost::setInterfaceVersion(int version) { interfaceVersion_ = version; }
 void CreoHost::removeFunction(const std::string& name) { state_->table.remove(name + "_v"); }
 bool CreoHost::offersFunction(const std::string& name) const { return state_->table.has(name + "_v"); }
 
-int CreoHost::initialize() {
+int CreoHost::initialize()
+{
     static char programName[] = "creo_host";
     static char* arguments[] = {programName, nullptr};
     static char displayVersion[] = "8.0.0.0";
@@ -75,14 +79,17 @@ int CreoHost::initialize() {
     running_ = result == 0;
     if (running_) {
         std::string names;
-        for (const auto& c : state_->commands) names += (names.empty() ? "" : ", ") + c->name;
+        for (const auto& c : state_->commands)
+            names += (names.empty() ? "" : ", ") + c->name;
         state_->note("commands: " + names);
     }
     return result;
 }
 
-void CreoHost::terminate() {
-    if (!initialized_ || terminated_) return;
+void CreoHost::terminate()
+{
+    if (!initialized_ || terminated_)
+        return;
     terminated_ = true;
     running_ = false;
     runPluginCallback(*state_, "user_terminate_plus", [&] { terminateEntry_(); });
@@ -94,7 +101,8 @@ void CreoHost::loadModelText(const std::string& fixtureXml) { state_->session.pa
 Session& CreoHost::session() { return state_->session; }
 UserScript& CreoHost::script() { return state_->script; }
 
-int CreoHost::runCommand(const std::string& name) {
+int CreoHost::runCommand(const std::string& name)
+{
     Command* command = state_->commandByName(name);
     if (!running_ || command == nullptr) {
         state_->note("run " + name + ": no such command");
@@ -117,7 +125,8 @@ int CreoHost::runCommand(const std::string& name) {
 }
 
 // What the user script changes in the models once the command has ended.
-void CreoHost::applyModelChanges(const std::string& command) {
+void CreoHost::applyModelChanges(const std::string& command)
+{
     for (const ModelChange& change : state_->script.models().takeChangesAfter(command)) {
         Model* model = state_->session.find(change.model);
         if (model == nullptr) {
@@ -133,15 +142,18 @@ const std::vector<std::unique_ptr<Command>>& CreoHost::commands() const { return
 const Command* CreoHost::command(const std::string& name) const { return state_->commandByName(name); }
 const std::vector<std::unique_ptr<Dialog>>& CreoHost::dialogs() const { return state_->dialogs; }
 
-const Dialog* CreoHost::lastDialog(const std::string& name) const {
+const Dialog* CreoHost::lastDialog(const std::string& name) const
+{
     for (auto it = state_->dialogs.rbegin(); it != state_->dialogs.rend(); ++it)
-        if ((*it)->name == name) return it->get();
+        if ((*it)->name == name)
+            return it->get();
     return nullptr;
 }
 
 const std::vector<FileDialogRequest>& CreoHost::fileDialogs() const { return state_->fileDialogs; }
 
-int CreoHost::lookupCount(const std::string& hostName) const {
+int CreoHost::lookupCount(const std::string& hostName) const
+{
     auto it = state_->lookups.find(hostName);
     return it == state_->lookups.end() ? 0 : it->second;
 }
@@ -152,10 +164,9 @@ const std::vector<std::string>& CreoHost::calls() const { return state_->calls.o
 const std::vector<std::string>& CreoHost::transcript() const { return state_->transcript; }
 const std::vector<std::string>& CreoHost::errors() const { return state_->errors; }
 std::size_t CreoHost::liveAllocations() const { return state_->allocations.live(); }
-std::map<std::string, std::size_t> CreoHost::liveAllocationsByKind() const {
-    return state_->allocations.liveByKind();
-}
-void CreoHost::failFunction(const std::string& name, const std::string& subject) {
+std::map<std::string, std::size_t> CreoHost::liveAllocationsByKind() const { return state_->allocations.liveByKind(); }
+void CreoHost::failFunction(const std::string& name, const std::string& subject)
+{
     state_->failures.insert({name, subject});
 }
 void CreoHost::throwInsideCallbacks(const std::string& name) { state_->throwingInCallbacks.insert(name); }

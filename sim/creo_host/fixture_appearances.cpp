@@ -56,37 +56,46 @@ namespace sim {
 namespace {
 
 // `count` numbers from the attribute, each within [low, high]; `fallback` when absent.
-std::vector<double> numbers(const FixtureElement& e, const char* attribute, std::size_t count, double low,
-                            double high, const std::vector<double>& fallback) {
-    if (!e.has(attribute)) return fallback;
+std::vector<double> numbers(const FixtureElement& e, const char* attribute, std::size_t count, double low, double high,
+                            const std::vector<double>& fallback)
+{
+    if (!e.has(attribute))
+        return fallback;
     std::istringstream in(e.text(attribute));
     in.imbue(std::locale::classic());
     std::vector<double> values;
     double value = 0.0;
-    while (in >> value) values.push_back(value);
+    while (in >> value)
+        values.push_back(value);
     std::string rest;
     in.clear();
     const bool trailing = static_cast<bool>(in >> rest);
-    if (trailing || values.size() != count) e.fail(std::string(attribute) + " needs " + std::to_string(count) + " number(s)");
+    if (trailing || values.size() != count)
+        e.fail(std::string(attribute) + " needs " + std::to_string(count) + " number(s)");
     for (double v : values)
-        if (!std::isfinite(v) || v < low || v > high) e.fail(std::string(attribute) + " must lie between 0 and 1");
+        if (!std::isfinite(v) || v < low || v > high)
+            e.fail(std::string(attribute) + " must lie between 0 and 1");
     return values;
 }
 
 // A text that a host field of PRO_PATH_SIZE holds with its terminator.
-std::wstring fieldText(const FixtureElement& e, const char* attribute) {
+std::wstring fieldText(const FixtureElement& e, const char* attribute)
+{
     std::wstring text = platform::utf8ToWide(e.text(attribute));
     if (text.size() >= static_cast<std::size_t>(PRO_PATH_SIZE))
-        e.fail(std::string(attribute) + " does not fit the host's field of " + std::to_string(PRO_PATH_SIZE) + " characters");
+        e.fail(std::string(attribute) + " does not fit the host's field of " + std::to_string(PRO_PATH_SIZE) +
+               " characters");
     return text;
 }
 
-Appearance readAppearance(const FixtureElement& e) {
+Appearance readAppearance(const FixtureElement& e)
+{
     Appearance appearance;
     appearance.name = fieldText(e, "name");
     appearance.label = fieldText(e, "label");
     const std::vector<double> rgb = numbers(e, "rgb", 3, 0.0, 1.0, {0.5, 0.5, 0.5});
-    for (int i = 0; i < 3; ++i) appearance.rgb[i] = rgb[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 3; ++i)
+        appearance.rgb[i] = rgb[static_cast<std::size_t>(i)];
     appearance.diffuse = numbers(e, "diffuse", 1, 0.0, 1.0, {1.0})[0];
     appearance.hasTexture = e.has("texture");
     appearance.textureFile = e.text("texture");
@@ -95,18 +104,22 @@ Appearance readAppearance(const FixtureElement& e) {
     return appearance;
 }
 
-VisibleSurfaceKey visibleKey(const FixtureElement& e) {
-    if (!e.has("surface")) e.fail("needs a surface");
+VisibleSurfaceKey visibleKey(const FixtureElement& e)
+{
+    if (!e.has("surface"))
+        e.fail("needs a surface");
     return VisibleSurfaceKey(e.integers("path"), e.integer("surface", 0));
 }
 
 }  // namespace
 
-void registerAppearanceReaders(FixtureReaders& readers) {
+void registerAppearanceReaders(FixtureReaders& readers)
+{
     readers.addSessionElement("default_appearance", [](const FixtureElement& e, FixtureBuild& build) {
         e.allowAttributes({"name", "label", "rgb", "diffuse", "texture"});
         SessionAppearances& session = build.sessionAreas().area<SessionAppearances>();
-        if (session.hasDefault) e.fail("two default appearances");
+        if (session.hasDefault)
+            e.fail("two default appearances");
         session.hasDefault = true;
         session.defaultAppearance = readAppearance(e);
     });
@@ -119,7 +132,8 @@ void registerAppearanceReaders(FixtureReaders& readers) {
         e.allowAttributes({"surface", "name", "label", "rgb", "diffuse", "texture"});
         ModelAppearances& appearances = model.area<ModelAppearances>();
         if (!e.has("surface")) {
-            if (appearances.hasOwn) e.fail("two appearances of model " + model.name);
+            if (appearances.hasOwn)
+                e.fail("two appearances of model " + model.name);
             appearances.hasOwn = true;
             appearances.own = readAppearance(e);
             return;
@@ -133,14 +147,16 @@ void registerAppearanceReaders(FixtureReaders& readers) {
         VisibleAppearance visible;
         visible.label = platform::utf8ToWide(e.text("label"));
         const std::vector<double> rgb = numbers(e, "rgb", 3, 0.0, 1.0, {0.5, 0.5, 0.5});
-        for (int i = 0; i < 3; ++i) visible.rgb[i] = rgb[static_cast<std::size_t>(i)];
+        for (int i = 0; i < 3; ++i)
+            visible.rgb[i] = rgb[static_cast<std::size_t>(i)];
         visible.diffuse = numbers(e, "diffuse", 1, 0.0, 1.0, {1.0})[0];
         if (!model.area<ModelAppearances>().visibleAppearances.emplace(visibleKey(e), visible).second)
             e.fail("two visible appearances of one surface and path");
     });
     readers.addModelElement("visible_texture", [](const FixtureElement& e, Model& model, FixtureBuild&) {
         e.allowAttributes({"path", "surface", "file"});
-        if (!e.has("file")) e.fail("needs a file");
+        if (!e.has("file"))
+            e.fail("needs a file");
         model.area<ModelAppearances>().visibleTextures[visibleKey(e)].push_back(platform::utf8ToWide(e.text("file")));
     });
 }

@@ -31,7 +31,8 @@ namespace sim {
 
 namespace {
 
-const std::map<std::string, int>& simprepActions() {
+const std::map<std::string, int>& simprepActions()
+{
     static const std::map<std::string, int> names = {{"reverse", PRO_SIMPREP_ACTION_REVERSE},
                                                      {"include", PRO_SIMPREP_ACTION_INCLUDE},
                                                      {"exclude", PRO_SIMPREP_ACTION_EXCLUDE}};
@@ -39,16 +40,20 @@ const std::map<std::string, int>& simprepActions() {
 }
 
 // Refuses a model that holds itself through its components.
-void checkNoCycles(FixtureBuild& build) {
+void checkNoCycles(FixtureBuild& build)
+{
     std::set<const Model*> done;
     std::function<void(const Model*, std::vector<const Model*>&)> visit = [&](const Model* model,
                                                                               std::vector<const Model*>& chain) {
         for (const Model* m : chain)
-            if (m == model) throw std::runtime_error("fixture: model " + model->name + " holds itself");
-        if (done.count(model) != 0) return;
+            if (m == model)
+                throw std::runtime_error("fixture: model " + model->name + " holds itself");
+        if (done.count(model) != 0)
+            return;
         chain.push_back(model);
         for (const Feature& f : model->features)
-            if (f.componentModel != nullptr) visit(f.componentModel, chain);
+            if (f.componentModel != nullptr)
+                visit(f.componentModel, chain);
         chain.pop_back();
         done.insert(model);
     };
@@ -58,12 +63,15 @@ void checkNoCycles(FixtureBuild& build) {
     }
 }
 
-void readComponent(const FixtureElement& e, Model& model, FixtureBuild& build) {
+void readComponent(const FixtureElement& e, Model& model, FixtureBuild& build)
+{
     e.allowAttributes({"id", "model", "placement", "type", "status", "layers", "layer_status"});
     Feature& feature = readFeature(e, model, PRO_FEAT_COMPONENT);
     feature.component = true;
-    if (e.has("placement")) feature.placement = e.matrix("placement");
-    if (!e.has("model")) return;
+    if (e.has("placement"))
+        feature.placement = e.matrix("placement");
+    if (!e.has("model"))
+        return;
     // The model may come later in the fixture.
     std::string name = e.required("model");
     Model* holder = &model;
@@ -78,20 +86,25 @@ void readComponent(const FixtureElement& e, Model& model, FixtureBuild& build) {
     build.lastly("assemblies: no model holds itself", [&build] { checkNoCycles(build); });
 }
 
-void readSimprep(const FixtureElement& e, Model& model, FixtureBuild&) {
+void readSimprep(const FixtureElement& e, Model& model, FixtureBuild&)
+{
     e.allowAttributes({"id", "name", "default"});
     Simprep simprep;
-    if (!e.has("id")) e.fail("needs an id");
+    if (!e.has("id"))
+        e.fail("needs an id");
     simprep.id = e.integer("id", 0);
     simprep.name = e.required("name");
     simprep.defaultAction = e.integerOrName("default", simprepActions(), PRO_SIMPREP_ACTION_INCLUDE);
     AssemblyArea& area = model.area<AssemblyArea>();
     for (const Simprep& other : area.simpreps)
-        if (other.id == simprep.id || other.name == simprep.name) e.fail("two representations with that id or name");
+        if (other.id == simprep.id || other.name == simprep.name)
+            e.fail("two representations with that id or name");
     for (const FixtureElement& child : e.children()) {
-        if (child.name() != "item") child.fail("unknown element in a representation");
+        if (child.name() != "item")
+            child.fail("unknown element in a representation");
         child.allowAttributes({"path", "action", "count"});
-        if (!child.has("path")) child.fail("needs a path");
+        if (!child.has("path"))
+            child.fail("needs a path");
         SimprepItem item;
         if (child.text("path") == "none") {
             item.pathCount = -1;
@@ -110,7 +123,8 @@ void readSimprep(const FixtureElement& e, Model& model, FixtureBuild&) {
 
 }  // namespace
 
-void registerAssemblyReaders(FixtureReaders& readers) {
+void registerAssemblyReaders(FixtureReaders& readers)
+{
     readers.addModelElement("component", readComponent);
     readers.addModelElement("simprep", readSimprep);
 }

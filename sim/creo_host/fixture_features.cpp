@@ -19,19 +19,24 @@ namespace sim {
 
 namespace {
 
-const std::map<std::string, int>& featureTypes() {
+const std::map<std::string, int>& featureTypes()
+{
     static const std::map<std::string, int> names = {{"component", PRO_FEAT_COMPONENT}, {"thread", PRO_FEAT_THREAD}};
     return names;
 }
 
 }  // namespace
 
-Feature& readFeature(const FixtureElement& element, Model& model, int defaultType) {
+Feature& readFeature(const FixtureElement& element, Model& model, int defaultType)
+{
     Feature feature;
     feature.id = element.integer("id", 0);
-    if (!element.has("id") || feature.id <= 0) element.fail("needs a positive id");
-    if (model.feature(feature.id) != nullptr) element.fail("two features with id " + std::to_string(feature.id));
-    if (defaultType == 0 && !element.has("type")) element.fail("needs a type");
+    if (!element.has("id") || feature.id <= 0)
+        element.fail("needs a positive id");
+    if (model.feature(feature.id) != nullptr)
+        element.fail("two features with id " + std::to_string(feature.id));
+    if (defaultType == 0 && !element.has("type"))
+        element.fail("needs a type");
     feature.type = element.integerOrName("type", featureTypes(), defaultType);
     feature.status = element.integerOrName("status", {{"active", kFeatureActive}, {"suppressed", kFeatureSuppressed}},
                                            kFeatureActive);
@@ -40,21 +45,26 @@ Feature& readFeature(const FixtureElement& element, Model& model, int defaultTyp
     return model.features.back();
 }
 
-void readLayerItem(const FixtureElement& element, Model& model, int itemType, int itemId) {
+void readLayerItem(const FixtureElement& element, Model& model, int itemType, int itemId)
+{
     for (const std::string& name : element.words("layers")) {
         Layer* layer = model.layer(name);
-        if (layer == nullptr) element.fail("no layer " + name + " declared before it");
+        if (layer == nullptr)
+            element.fail("no layer " + name + " declared before it");
         layer->items.insert(LayerItemKey(itemType, itemId));
     }
-    if (element.has("layer_status")) model.layerItemStatus[LayerItemKey(itemType, itemId)] = element.integer("layer_status", 1);
+    if (element.has("layer_status"))
+        model.layerItemStatus[LayerItemKey(itemType, itemId)] = element.integer("layer_status", 1);
 }
 
-void registerFeatureReaders(FixtureReaders& readers) {
+void registerFeatureReaders(FixtureReaders& readers)
+{
     readers.addModelElement("layer", [](const FixtureElement& e, Model& model, FixtureBuild&) {
         e.allowAttributes({"name", "display"});
         Layer layer;
         layer.name = e.required("name");
-        if (model.layer(layer.name) != nullptr) e.fail("two layers named " + layer.name);
+        if (model.layer(layer.name) != nullptr)
+            e.fail("two layers named " + layer.name);
         layer.id = static_cast<int>(model.layers.size()) + 1;
         layer.display = e.integerOrName("display",
                                         {{"default", kLayerDisplayDefault},

@@ -36,8 +36,7 @@
 //
 // Surfaces, quilts, facet sets and facets are visited in fixture order.
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <stdexcept>
 
 #include "fixture_features.h"
 #include "geometry_area.h"
@@ -46,61 +45,58 @@ namespace sim {
 
 namespace {
 
-std::vector<double> numbers(const FixtureElement& e, const char* attribute) {
-    std::vector<double> values;
-    std::istringstream in(e.text(attribute));
-    in.imbue(std::locale::classic());
-    std::string word;
-    while (in >> word) {
-        std::istringstream number(word);
-        number.imbue(std::locale::classic());
-        double value = 0.0;
-        char extra = 0;
-        if (!(number >> value) || (number >> extra) || !std::isfinite(value))
-            e.fail(std::string(attribute) + " must hold finite numbers");
-        values.push_back(value);
-    }
-    return values;
-}
-
-double number(const FixtureElement& e, const char* attribute, double fallback) {
-    if (!e.has(attribute)) return fallback;
-    std::vector<double> values = numbers(e, attribute);
-    if (values.size() != 1) e.fail(std::string(attribute) + " must be one number");
+double number(const FixtureElement& e, const char* attribute, double fallback)
+{
+    if (!e.has(attribute))
+        return fallback;
+    std::vector<double> values = e.numbers(attribute);
+    if (values.size() != 1)
+        e.fail(std::string(attribute) + " must be one number");
     return values[0];
 }
 
-Point3 point(const FixtureElement& e, const char* attribute, const Point3& fallback) {
-    if (!e.has(attribute)) return fallback;
-    std::vector<double> values = numbers(e, attribute);
-    if (values.size() != 3) e.fail(std::string(attribute) + " must be three numbers");
+Point3 point(const FixtureElement& e, const char* attribute, const Point3& fallback)
+{
+    if (!e.has(attribute))
+        return fallback;
+    std::vector<double> values = e.numbers(attribute);
+    if (values.size() != 3)
+        e.fail(std::string(attribute) + " must be three numbers");
     return {{values[0], values[1], values[2]}};
 }
 
-void range(const FixtureElement& e, const char* attribute, double& low, double& high, bool required) {
+void range(const FixtureElement& e, const char* attribute, double& low, double& high, bool required)
+{
     if (!e.has(attribute)) {
-        if (required) e.fail(std::string("needs ") + attribute);
+        if (required)
+            e.fail(std::string("needs ") + attribute);
         return;
     }
-    std::vector<double> values = numbers(e, attribute);
-    if (values.size() != 2) e.fail(std::string(attribute) + " must be two numbers");
+    std::vector<double> values = e.numbers(attribute);
+    if (values.size() != 2)
+        e.fail(std::string(attribute) + " must be two numbers");
     low = values[0];
     high = values[1];
 }
 
-Point3 unit(const FixtureElement& e, const char* attribute, const Point3& v) {
+Point3 unit(const FixtureElement& e, const char* attribute, const Point3& v)
+{
     const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!(l > 0.0)) e.fail(std::string(attribute) + " must not be zero");
+    if (!(l > 0.0))
+        e.fail(std::string(attribute) + " must not be zero");
     return {{v[0] / l, v[1] / l, v[2] / l}};
 }
 
-bool flag(const FixtureElement& e, const char* attribute) {
+bool flag(const FixtureElement& e, const char* attribute)
+{
     const int value = e.integer(attribute, 0);
-    if (value != 0 && value != 1) e.fail(std::string(attribute) + " must be 0 or 1");
+    if (value != 0 && value != 1)
+        e.fail(std::string(attribute) + " must be 0 or 1");
     return value == 1;
 }
 
-SurfaceShape readShape(const FixtureElement& e) {
+SurfaceShape readShape(const FixtureElement& e)
+{
     SurfaceShape shape;
     const std::string kind = e.required("shape");
     if (kind == "plane") {
@@ -117,8 +113,10 @@ SurfaceShape readShape(const FixtureElement& e) {
         c.axis = unit(e, "axis", point(e, "axis", c.axis));
         c.xAxis = unit(e, "x_axis", point(e, "x_axis", c.xAxis));
         const double dot = c.axis[0] * c.xAxis[0] + c.axis[1] * c.xAxis[1] + c.axis[2] * c.xAxis[2];
-        if (std::fabs(dot) > 1e-9) e.fail("x_axis must be square to the axis");
-        if (!e.has("radius")) e.fail("needs radius");
+        if (std::fabs(dot) > 1e-9)
+            e.fail("x_axis must be square to the axis");
+        if (!e.has("radius"))
+            e.fail("needs radius");
         c.radius = number(e, "radius", 0.0);
         shape.range.uMin = 0.0;
         shape.range.uMax = 2.0 * std::acos(-1.0);
@@ -129,19 +127,23 @@ SurfaceShape readShape(const FixtureElement& e) {
         BsplinePatchShape& p = shape.patch;
         if (e.has("degrees")) {
             std::vector<int> degrees = e.integers("degrees");
-            if (degrees.size() != 2) e.fail("degrees must be two whole numbers");
+            if (degrees.size() != 2)
+                e.fail("degrees must be two whole numbers");
             p.uDegree = degrees[0];
             p.vDegree = degrees[1];
         }
-        if (e.has("u_range") || e.has("v_range")) e.fail("a bspline's range is its knots'");
-        if (!e.has("u_knots") || !e.has("v_knots") || !e.has("points")) e.fail("needs u_knots, v_knots and points");
-        p.uKnots = numbers(e, "u_knots");
-        p.vKnots = numbers(e, "v_knots");
-        std::vector<double> coordinates = numbers(e, "points");
-        if (coordinates.size() % 3 != 0) e.fail("points must hold three numbers per point");
+        if (e.has("u_range") || e.has("v_range"))
+            e.fail("a bspline's range is its knots'");
+        if (!e.has("u_knots") || !e.has("v_knots") || !e.has("points"))
+            e.fail("needs u_knots, v_knots and points");
+        p.uKnots = e.numbers("u_knots");
+        p.vKnots = e.numbers("v_knots");
+        std::vector<double> coordinates = e.numbers("points");
+        if (coordinates.size() % 3 != 0)
+            e.fail("points must hold three numbers per point");
         for (std::size_t i = 0; i < coordinates.size(); i += 3)
             p.controlPoints.push_back({{coordinates[i], coordinates[i + 1], coordinates[i + 2]}});
-        p.weights = numbers(e, "weights");
+        p.weights = e.numbers("weights");
         if (p.uCount() >= 1 && p.vCount() >= 1 && p.uKnots.size() > static_cast<std::size_t>(p.uCount()) &&
             p.vKnots.size() > static_cast<std::size_t>(p.vCount()) && p.uDegree >= 0 && p.vDegree >= 0) {
             shape.range.uMin = p.uKnots[static_cast<std::size_t>(p.uDegree)];
@@ -153,19 +155,25 @@ SurfaceShape readShape(const FixtureElement& e) {
         e.fail("shape must be plane, cylinder or bspline");
     }
     const std::string problem = checkShape(shape);
-    if (!problem.empty()) e.fail(problem);
+    if (!problem.empty())
+        e.fail(problem);
     return shape;
 }
 
-TessellationSwitches readSwitches(const FixtureElement& e) {
+TessellationSwitches readSwitches(const FixtureElement& e)
+{
     TessellationSwitches s;
     s.failBelow = number(e, "fail_below", s.failBelow);
     s.failAbove = number(e, "fail_above", s.failAbove);
     for (const std::string& word : e.words("drop")) {
-        if (word == "normals") s.dropNormals = true;
-        else if (word == "params") s.dropParams = true;
-        else if (word == "facets") s.dropFacets = true;
-        else e.fail("drop takes normals, params and facets");
+        if (word == "normals")
+            s.dropNormals = true;
+        else if (word == "params")
+            s.dropParams = true;
+        else if (word == "facets")
+            s.dropFacets = true;
+        else
+            e.fail("drop takes normals, params and facets");
     }
     s.keepNormals = e.integer("keep_normals", -1);
     s.keepParams = e.integer("keep_params", -1);
@@ -175,9 +183,11 @@ TessellationSwitches readSwitches(const FixtureElement& e) {
 }
 
 // A feature id the geometry belongs to, checked once every element is read.
-int featureOf(const FixtureElement& e, Model& model, FixtureBuild& build) {
+int featureOf(const FixtureElement& e, Model& model, FixtureBuild& build)
+{
     const int id = e.integer("feature", 0);
-    if (id <= 0) e.fail("needs a positive feature");
+    if (id <= 0)
+        e.fail("needs a positive feature");
     const std::string where = "fixture line " + std::to_string(e.line()) + ": <" + e.name() + ">: ";
     Model* owner = &model;
     build.afterwards([owner, id, where] {
@@ -187,16 +197,20 @@ int featureOf(const FixtureElement& e, Model& model, FixtureBuild& build) {
     return id;
 }
 
-std::unique_ptr<HostSurface> readSurface(const FixtureElement& e, Model& model, FixtureBuild& build, int quiltId) {
-    e.allowAttributes({"id", "feature", "shape", "inactive", "layers", "layer_status", "origin", "u_axis", "v_axis",
-                       "axis", "x_axis", "radius", "u_range", "v_range", "degrees", "u_knots", "v_knots", "points",
-                       "weights", "fail_below", "fail_above", "drop", "keep_normals", "keep_params"});
+std::unique_ptr<HostSurface> readSurface(const FixtureElement& e, Model& model, FixtureBuild& build, int quiltId)
+{
+    e.allowAttributes({"id",      "feature",    "shape",      "inactive", "layers",       "layer_status",
+                       "origin",  "u_axis",     "v_axis",     "axis",     "x_axis",       "radius",
+                       "u_range", "v_range",    "degrees",    "u_knots",  "v_knots",      "points",
+                       "weights", "fail_below", "fail_above", "drop",     "keep_normals", "keep_params"});
     GeometryArea& area = model.area<GeometryArea>();
     auto surface = std::make_unique<HostSurface>();
     surface->model = &model;
     surface->id = e.integer("id", 0);
-    if (surface->id <= 0) e.fail("needs a positive id");
-    if (area.surfaceById.count(surface->id) != 0) e.fail("two surfaces with id " + std::to_string(surface->id));
+    if (surface->id <= 0)
+        e.fail("needs a positive id");
+    if (area.surfaceById.count(surface->id) != 0)
+        e.fail("two surfaces with id " + std::to_string(surface->id));
     surface->featureId = featureOf(e, model, build);
     surface->quiltId = quiltId;
     surface->inactive = flag(e, "inactive");
@@ -208,43 +222,57 @@ std::unique_ptr<HostSurface> readSurface(const FixtureElement& e, Model& model, 
     return surface;
 }
 
-void readQuilt(const FixtureElement& e, Model& model, FixtureBuild& build) {
+// The element's id: positive, and no earlier item of `items` has it.
+template <typename Item>
+int newId(const FixtureElement& e, const std::vector<std::unique_ptr<Item>>& items, const char* what)
+{
+    const int id = e.integer("id", 0);
+    if (id <= 0)
+        e.fail("needs a positive id");
+    for (const auto& item : items)
+        if (item->id == id)
+            e.fail(std::string("two ") + what + " with id " + std::to_string(id));
+    return id;
+}
+
+void readQuilt(const FixtureElement& e, Model& model, FixtureBuild& build)
+{
     e.allowAttributes({"id", "feature", "inactive", "hidden", "feature_hidden", "backup", "layers", "layer_status"});
     GeometryArea& area = model.area<GeometryArea>();
     auto quilt = std::make_unique<HostQuilt>();
     quilt->model = &model;
-    quilt->id = e.integer("id", 0);
-    if (quilt->id <= 0) e.fail("needs a positive id");
-    for (const auto& q : area.quilts)
-        if (q->id == quilt->id) e.fail("two quilts with id " + std::to_string(quilt->id));
+    quilt->id = newId(e, area.quilts, "quilts");
     quilt->featureId = featureOf(e, model, build);
     quilt->inactive = flag(e, "inactive");
     quilt->hidden = flag(e, "hidden");
     quilt->backup = flag(e, "backup");
-    if (flag(e, "feature_hidden")) area.hiddenFeatures.insert(quilt->featureId);
+    if (flag(e, "feature_hidden"))
+        area.hiddenFeatures.insert(quilt->featureId);
     readLayerItem(e, model, PRO_LAYER_ITEM_QUILT, quilt->id);
     for (const FixtureElement& child : e.children()) {
-        if (child.name() != "surface") child.fail("unknown element in a quilt");
+        if (child.name() != "surface")
+            child.fail("unknown element in a quilt");
         quilt->surfaces.push_back(readSurface(child, model, build, quilt->id));
     }
     area.quilts.push_back(std::move(quilt));
 }
 
-void readFacetSet(const FixtureElement& e, Model& model) {
+void readFacetSet(const FixtureElement& e, Model& model)
+{
     e.allowAttributes({"id"});
     GeometryArea& area = model.area<GeometryArea>();
     auto set = std::make_unique<HostFacetSet>();
     set->model = &model;
-    set->id = e.integer("id", 0);
-    if (set->id <= 0) e.fail("needs a positive id");
-    for (const auto& s : area.facetSets)
-        if (s->id == set->id) e.fail("two facet sets with id " + std::to_string(set->id));
+    set->id = newId(e, area.facetSets, "facet sets");
     for (const FixtureElement& child : e.children()) {
-        if (child.name() != "facet") child.fail("unknown element in a facet set");
+        if (child.name() != "facet")
+            child.fail("unknown element in a facet set");
         child.allowAttributes({"points", "normal"});
-        std::vector<double> coordinates = numbers(child, "points");
-        if (coordinates.size() != 9) child.fail("points must be three points of three numbers");
-        if (!child.has("normal")) child.fail("needs a normal");
+        std::vector<double> coordinates = child.numbers("points");
+        if (coordinates.size() != 9)
+            child.fail("points must be three points of three numbers");
+        if (!child.has("normal"))
+            child.fail("needs a normal");
         auto facet = std::make_unique<HostFacet>();
         facet->index = static_cast<int>(set->facets.size());
         for (std::size_t k = 0; k < 3; ++k)
@@ -258,13 +286,14 @@ void readFacetSet(const FixtureElement& e, Model& model) {
 
 }  // namespace
 
-void registerGeometryReaders(FixtureReaders& readers) {
+void registerGeometryReaders(FixtureReaders& readers)
+{
     readers.addModelElement("surface", [](const FixtureElement& e, Model& model, FixtureBuild& build) {
         auto surface = readSurface(e, model, build, 0);
         model.area<GeometryArea>().surfaces.push_back(std::move(surface));
     });
-    readers.addModelElement("quilt",
-                            [](const FixtureElement& e, Model& model, FixtureBuild& build) { readQuilt(e, model, build); });
+    readers.addModelElement(
+        "quilt", [](const FixtureElement& e, Model& model, FixtureBuild& build) { readQuilt(e, model, build); });
     readers.addModelElement("facet_set",
                             [](const FixtureElement& e, Model& model, FixtureBuild&) { readFacetSet(e, model); });
 }

@@ -18,9 +18,7 @@
 //
 // Everything else of the interface data is derived from the model's surfaces
 // (interface_records.h).
-#include <cmath>
-#include <locale>
-#include <sstream>
+#include <stdexcept>
 
 #include "fixture_reader.h"
 #include "interface_records.h"
@@ -29,25 +27,13 @@ namespace sim {
 
 namespace {
 
-std::vector<double> numbers(const FixtureElement& e, const char* attribute) {
-    std::vector<double> values;
-    for (const std::string& word : e.words(attribute)) {
-        std::istringstream in(word);
-        in.imbue(std::locale::classic());
-        double value = 0.0;
-        char extra = 0;
-        if (!(in >> value) || (in >> extra) || !std::isfinite(value))
-            e.fail(std::string(attribute) + " must hold finite numbers");
-        values.push_back(value);
-    }
-    return values;
-}
-
 // The surface an element names, checked once every element is read.
 int surfaceOf(const FixtureElement& e, Model& model, FixtureBuild& build,
-              const std::function<void(const FixtureElement&, HostSurface&)>& check) {
+              const std::function<void(const FixtureElement&, HostSurface&)>& check)
+{
     const int id = e.integer("surface", 0);
-    if (id <= 0) e.fail("needs a positive surface");
+    if (id <= 0)
+        e.fail("needs a positive surface");
     const std::string where = "fixture line " + std::to_string(e.line()) + ": <" + e.name() + ">: ";
     Model* owner = &model;
     const FixtureElement element = e;
@@ -56,23 +42,28 @@ int surfaceOf(const FixtureElement& e, Model& model, FixtureBuild& build,
         auto it = geometry != nullptr ? geometry->surfaceById.find(id) : std::map<int, HostSurface*>::const_iterator();
         if (geometry == nullptr || it == geometry->surfaceById.end())
             throw std::runtime_error(where + "model " + owner->name + " has no surface " + std::to_string(id));
-        if (check) check(element, *it->second);
+        if (check)
+            check(element, *it->second);
     });
     return id;
 }
 
-void readHole(const FixtureElement& e, Model& model, FixtureBuild& build) {
+void readHole(const FixtureElement& e, Model& model, FixtureBuild& build)
+{
     e.allowAttributes({"surface", "center", "radius"});
     SurfaceHole hole;
-    std::vector<double> center = numbers(e, "center");
-    std::vector<double> radius = numbers(e, "radius");
-    if (center.size() != 2) e.fail("center must be two numbers");
-    if (radius.size() != 1 || !(radius[0] > 0.0)) e.fail("radius must be one positive number");
+    std::vector<double> center = e.numbers("center");
+    std::vector<double> radius = e.numbers("radius");
+    if (center.size() != 2)
+        e.fail("center must be two numbers");
+    if (radius.size() != 1 || !(radius[0] > 0.0))
+        e.fail("radius must be one positive number");
     hole.u = center[0];
     hole.v = center[1];
     hole.radius = radius[0];
     hole.surfaceId = surfaceOf(e, model, build, [hole](const FixtureElement& element, HostSurface& surface) {
-        if (surface.shape.kind == ShapeKind::Cylinder) element.fail("a hole needs a plane or a bspline surface");
+        if (surface.shape.kind == ShapeKind::Cylinder)
+            element.fail("a hole needs a plane or a bspline surface");
         const ParameterRange& r = surface.shape.range;
         if (!(hole.u - hole.radius > r.uMin && hole.u + hole.radius < r.uMax && hole.v - hole.radius > r.vMin &&
               hole.v + hole.radius < r.vMax))
@@ -81,35 +72,43 @@ void readHole(const FixtureElement& e, Model& model, FixtureBuild& build) {
     model.area<InterfaceArea>().holes.push_back(hole);
 }
 
-void readInterfaceSurface(const FixtureElement& e, Model& model, FixtureBuild& build) {
+void readInterfaceSurface(const FixtureElement& e, Model& model, FixtureBuild& build)
+{
     e.allowAttributes({"surface", "listed", "id", "points", "curves"});
     const int surface = surfaceOf(e, model, build, nullptr);
     InterfaceSwitches switches;
     const std::string listed = e.text("listed");
-    if (!listed.empty() && listed != "quilt") e.fail("listed must be quilt");
+    if (!listed.empty() && listed != "quilt")
+        e.fail("listed must be quilt");
     switches.underQuilt = listed == "quilt";
     switches.id = e.integer("id", 0);
-    if (e.has("id") && switches.id <= 0) e.fail("id must be positive");
+    if (e.has("id") && switches.id <= 0)
+        e.fail("id must be positive");
     const std::string points = e.text("points");
-    if (!points.empty() && points != "short") e.fail("points must be short");
+    if (!points.empty() && points != "short")
+        e.fail("points must be short");
     switches.shortPoints = points == "short";
     const std::string curves = e.text("curves");
-    if (!curves.empty() && curves != "line") e.fail("curves must be line");
+    if (!curves.empty() && curves != "line")
+        e.fail("curves must be line");
     switches.lineCurves = curves == "line";
     InterfaceArea& area = model.area<InterfaceArea>();
-    if (area.switches.count(surface) != 0) e.fail("two interface_surface elements for one surface");
+    if (area.switches.count(surface) != 0)
+        e.fail("two interface_surface elements for one surface");
     area.switches[surface] = switches;
 }
 
 }  // namespace
 
-void registerInterfaceDataReaders(FixtureReaders& readers) {
+void registerInterfaceDataReaders(FixtureReaders& readers)
+{
     readers.addModelElement("hole", readHole);
     readers.addModelElement("interface_surface", readInterfaceSurface);
     readers.addModelElement("interface_data", [](const FixtureElement& e, Model& model, FixtureBuild&) {
         e.allowAttributes({"fail"});
         const int fail = e.integer("fail", 0);
-        if (fail != 0 && fail != 1) e.fail("fail must be 0 or 1");
+        if (fail != 0 && fail != 1)
+            e.fail("fail must be 0 or 1");
         model.area<InterfaceArea>().conversionFails = fail == 1;
     });
 }

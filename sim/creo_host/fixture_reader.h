@@ -61,6 +61,8 @@ public:
     // Whitespace-separated whole numbers or words; empty when absent.
     std::vector<int> integers(const char* attribute) const;
     std::vector<std::string> words(const char* attribute) const;
+    // Whitespace-separated finite numbers; empty when absent.
+    std::vector<double> numbers(const char* attribute) const;
     // 16 numbers, row-major, points as row vectors, translation in row 4.
     Matrix16 matrix(const char* attribute) const;
 

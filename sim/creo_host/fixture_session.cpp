@@ -18,13 +18,18 @@
 
 namespace sim {
 
-void registerSessionReaders(FixtureReaders& readers) {
+void registerSessionReaders(FixtureReaders& readers)
+{
     readers.addModelAttribute("type", [](const FixtureElement& e, Model& model, FixtureBuild&) {
         std::string type = e.text("type");
-        if (type == "part") model.type = PRO_MDL_PART;
-        else if (type == "assembly") model.type = PRO_MDL_ASSEMBLY;
-        else if (type == "drawing") model.type = kModelTypeDrawing;
-        else e.fail("type must be part, assembly or drawing");
+        if (type == "part")
+            model.type = PRO_MDL_PART;
+        else if (type == "assembly")
+            model.type = PRO_MDL_ASSEMBLY;
+        else if (type == "drawing")
+            model.type = kModelTypeDrawing;
+        else
+            e.fail("type must be part, assembly or drawing");
     });
     readers.addModelAttribute("length_unit", [](const FixtureElement& e, Model& model, FixtureBuild&) {
         model.hasLengthUnit = true;
@@ -33,14 +38,15 @@ void registerSessionReaders(FixtureReaders& readers) {
     readers.addModelAttribute("unit_system", [](const FixtureElement& e, Model& model, FixtureBuild&) {
         model.unitSystem = e.text("unit_system");
     });
-    readers.addModelAttribute("verstamp", [](const FixtureElement& e, Model& model, FixtureBuild&) {
-        model.verstamp = e.text("verstamp");
-    });
+    readers.addModelAttribute(
+        "verstamp", [](const FixtureElement& e, Model& model, FixtureBuild&) { model.verstamp = e.text("verstamp"); });
 
     readers.addModelElement("current_view", [](const FixtureElement& e, Model& model, FixtureBuild&) {
         e.allowAttributes({"matrix"});
-        if (model.hasCurrentView) e.fail("two current views");
-        if (!e.has("matrix")) e.fail("needs a matrix");
+        if (model.hasCurrentView)
+            e.fail("two current views");
+        if (!e.has("matrix"))
+            e.fail("needs a matrix");
         model.hasCurrentView = true;
         model.currentView = e.matrix("matrix");
     });

@@ -28,13 +28,13 @@ enum : int { kLayerItemSurface = 5 };
 
 // How the host's tessellation of one surface behaves (fixture switches).
 struct TessellationSwitches {
-    double failBelow = 0.0;                                        // fails for chord heights below this
-    double failAbove = std::numeric_limits<double>::infinity();    // fails for chord heights above this
-    bool dropNormals = false;  // no normal array
-    bool dropParams = false;   // no parameter array
-    bool dropFacets = false;   // no facet array
-    int keepNormals = -1;      // >= 0: normals for the first this many vertices only
-    int keepParams = -1;       // >= 0: parameters for the first this many vertices only
+    double failBelow = 0.0;                                      // fails for chord heights below this
+    double failAbove = std::numeric_limits<double>::infinity();  // fails for chord heights above this
+    bool dropNormals = false;                                    // no normal array
+    bool dropParams = false;                                     // no parameter array
+    bool dropFacets = false;                                     // no facet array
+    int keepNormals = -1;                                        // >= 0: normals for the first this many vertices only
+    int keepParams = -1;  // >= 0: parameters for the first this many vertices only
 };
 
 // The triangles of one surface at one chord height, per vertex a point, a
@@ -91,10 +91,10 @@ struct TessellationRequest {
 
 struct GeometryArea : ModelArea {
     std::vector<std::unique_ptr<HostSurface>> surfaces;  // of the solid, in visit order
-    std::vector<std::unique_ptr<HostQuilt>> quilts;       // in visit order
+    std::vector<std::unique_ptr<HostQuilt>> quilts;      // in visit order
     std::vector<std::unique_ptr<HostFacetSet>> facetSets;
-    std::set<int> hiddenFeatures;                         // features ProModelitemIsHidden reports
-    std::vector<TessellationRequest> requests;            // every tessellation asked for, in order
+    std::set<int> hiddenFeatures;               // features ProModelitemIsHidden reports
+    std::vector<TessellationRequest> requests;  // every tessellation asked for, in order
 
     // Every surface of the model (solid and quilts) by handle, and by id.
     std::unordered_map<const void*, HostSurface*> surfaceByHandle;
@@ -102,18 +102,23 @@ struct GeometryArea : ModelArea {
     // Every facet by handle, with its set.
     std::unordered_map<const void*, std::pair<HostFacetSet*, HostFacet*>> facetByHandle;
 
-    HostSurface* findSurface(const void* handle) const {
+    HostSurface* findSurface(const void* handle) const
+    {
         auto it = surfaceByHandle.find(handle);
         return it == surfaceByHandle.end() ? nullptr : it->second;
     }
-    HostQuilt* findQuilt(const void* handle) const {
+    HostQuilt* findQuilt(const void* handle) const
+    {
         for (const auto& q : quilts)
-            if (q.get() == handle) return q.get();
+            if (q.get() == handle)
+                return q.get();
         return nullptr;
     }
-    HostFacetSet* findFacetSet(const void* handle) const {
+    HostFacetSet* findFacetSet(const void* handle) const
+    {
         for (const auto& s : facetSets)
-            if (s.get() == handle) return s.get();
+            if (s.get() == handle)
+                return s.get();
         return nullptr;
     }
 };

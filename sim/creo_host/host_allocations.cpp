@@ -4,8 +4,10 @@
 
 namespace sim {
 
-void* HostAllocations::newArray(int count, int elementSize, const std::string& kind) {
-    if (count < 0 || elementSize <= 0) return nullptr;
+void* HostAllocations::newArray(int count, int elementSize, const std::string& kind)
+{
+    if (count < 0 || elementSize <= 0)
+        return nullptr;
     std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(elementSize);
     // At least one unit, so every array has an address of its own.
     std::size_t units = bytes / sizeof(std::max_align_t) + 1;
@@ -16,14 +18,16 @@ void* HostAllocations::newArray(int count, int elementSize, const std::string& k
     return data;
 }
 
-int HostAllocations::arraySize(const void* array) const {
+int HostAllocations::arraySize(const void* array) const
+{
     auto it = arrays_.find(const_cast<void*>(array));
     return it == arrays_.end() ? -1 : it->second.count;
 }
 
 bool HostAllocations::freeArray(void* array) { return arrays_.erase(array) != 0; }
 
-wchar_t* HostAllocations::newWideString(const std::wstring& text) {
+wchar_t* HostAllocations::newWideString(const std::wstring& text)
+{
     std::unique_ptr<wchar_t[]> copy(new wchar_t[text.size() + 1]);
     std::wmemcpy(copy.get(), text.c_str(), text.size() + 1);
     wchar_t* data = copy.get();
@@ -33,7 +37,8 @@ wchar_t* HostAllocations::newWideString(const std::wstring& text) {
 
 bool HostAllocations::freeWideString(wchar_t* text) { return wideStrings_.erase(text) != 0; }
 
-char** HostAllocations::newStringArray(const std::vector<std::string>& texts) {
+char** HostAllocations::newStringArray(const std::vector<std::string>& texts)
+{
     StringArrayBlock block;
     block.count = static_cast<int>(texts.size());
     block.pointers.reset(new char*[texts.size() + 1]);
@@ -49,36 +54,47 @@ char** HostAllocations::newStringArray(const std::vector<std::string>& texts) {
     return data;
 }
 
-bool HostAllocations::freeStringArray(char** array, int count) {
+bool HostAllocations::freeStringArray(char** array, int count)
+{
     auto it = stringArrays_.find(array);
-    if (it == stringArrays_.end() || it->second.count != count) return false;
+    if (it == stringArrays_.end() || it->second.count != count)
+        return false;
     stringArrays_.erase(it);
     return true;
 }
 
-bool HostAllocations::freeRecord(const std::string& kind, const void* handle) {
+bool HostAllocations::freeRecord(const std::string& kind, const void* handle)
+{
     auto it = records_.find(handle);
-    if (it == records_.end() || it->second.kind != kind) return false;
+    if (it == records_.end() || it->second.kind != kind)
+        return false;
     records_.erase(it);
     return true;
 }
 
-std::size_t HostAllocations::live() const {
+std::size_t HostAllocations::live() const
+{
     return arrays_.size() + wideStrings_.size() + stringArrays_.size() + records_.size();
 }
 
-std::size_t HostAllocations::live(const std::string& kind) const {
+std::size_t HostAllocations::live(const std::string& kind) const
+{
     auto counts = liveByKind();
     auto it = counts.find(kind);
     return it == counts.end() ? 0 : it->second;
 }
 
-std::map<std::string, std::size_t> HostAllocations::liveByKind() const {
+std::map<std::string, std::size_t> HostAllocations::liveByKind() const
+{
     std::map<std::string, std::size_t> counts;
-    for (const auto& a : arrays_) counts[a.second.kind] += 1;
-    if (!wideStrings_.empty()) counts[allocation_kind::kWideString] = wideStrings_.size();
-    if (!stringArrays_.empty()) counts[allocation_kind::kStringArray] = stringArrays_.size();
-    for (const auto& r : records_) counts[r.second.kind] += 1;
+    for (const auto& a : arrays_)
+        counts[a.second.kind] += 1;
+    if (!wideStrings_.empty())
+        counts[allocation_kind::kWideString] = wideStrings_.size();
+    if (!stringArrays_.empty())
+        counts[allocation_kind::kStringArray] = stringArrays_.size();
+    for (const auto& r : records_)
+        counts[r.second.kind] += 1;
     return counts;
 }
 

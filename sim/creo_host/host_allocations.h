@@ -29,9 +29,11 @@ public:
     // ProArrayFree releases any kind.
     void* newArray(int count, int elementSize, const std::string& kind = allocation_kind::kArray);
     template <typename T>
-    T* newArray(const std::vector<T>& values, const std::string& kind = allocation_kind::kArray) {
+    T* newArray(const std::vector<T>& values, const std::string& kind = allocation_kind::kArray)
+    {
         T* data = static_cast<T*>(newArray(static_cast<int>(values.size()), static_cast<int>(sizeof(T)), kind));
-        for (std::size_t i = 0; i < values.size(); ++i) data[i] = values[i];
+        for (std::size_t i = 0; i < values.size(); ++i)
+            data[i] = values[i];
         return data;
     }
     bool isArray(const void* array) const { return arrays_.count(const_cast<void*>(array)) != 0; }
@@ -47,7 +49,8 @@ public:
     // A host record of a kind, holding `value`; its address is the handle
     // the plug-in receives. The record lives until freeRecord.
     template <typename T>
-    T* newRecord(const std::string& kind, T value) {
+    T* newRecord(const std::string& kind, T value)
+    {
         auto holder = std::make_shared<T>(std::move(value));
         T* data = holder.get();
         records_[data] = Record{kind, holder};
@@ -55,7 +58,8 @@ public:
     }
     // The live record of that kind behind a handle, or null.
     template <typename T>
-    T* record(const std::string& kind, const void* handle) const {
+    T* record(const std::string& kind, const void* handle) const
+    {
         auto it = records_.find(handle);
         return it == records_.end() || it->second.kind != kind ? nullptr : static_cast<T*>(it->second.holder.get());
     }

@@ -12,9 +12,11 @@ struct SelectionStore {
     std::vector<std::unique_ptr<Selection>> records;
     std::vector<std::unique_ptr<std::vector<ProSelection>>> arrays;
 
-    bool holds(ProSelection handle) const {
+    bool holds(ProSelection handle) const
+    {
         for (const auto& r : records)
-            if (reinterpret_cast<ProSelection>(r.get()) == handle) return true;
+            if (reinterpret_cast<ProSelection>(r.get()) == handle)
+                return true;
         return false;
     }
 };
@@ -22,15 +24,18 @@ struct SelectionStore {
 namespace {
 
 // The component feature an id names in a model; null when there is none.
-Feature* componentOf(Model& model, int id) {
+Feature* componentOf(Model& model, int id)
+{
     Feature* feature = model.feature(id);
     return feature != nullptr && feature->component ? feature : nullptr;
 }
 
-ProError asmcompMdlGet(ProAppId app, ProFeature* record, ProMdl* result) {
+ProError asmcompMdlGet(ProAppId app, ProFeature* record, ProMdl* result)
+{
     HostState* state = nullptr;
     Model* model = enterModel(app, "ProAsmcompMdlGet", record != nullptr ? record->owner : nullptr, &state);
-    if (model == nullptr || result == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (model == nullptr || result == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     Feature* feature = componentOf(*model, record->id);
     if (feature == nullptr || feature->componentModel == nullptr ||
         state->fails("ProAsmcompMdlGet", featureSubject(*model, record->id)))
@@ -39,36 +44,44 @@ ProError asmcompMdlGet(ProAppId app, ProFeature* record, ProMdl* result) {
     return PRO_TK_NO_ERROR;
 }
 
-ProError asmcomppathInit(ProAppId app, ProMdl owner, const int* ids, int count, ComponentPath* path) {
+ProError asmcomppathInit(ProAppId app, ProMdl owner, const int* ids, int count, ComponentPath* path)
+{
     HostState* state = enterHost(app, "ProAsmcomppathInit");
     if (state == nullptr || path == nullptr || count < 0 || count > PRO_COMPONENT_PATH_MAX_DEPTH ||
         (count > 0 && ids == nullptr))
         return PRO_TK_GENERAL_ERROR;
-    if (validModel(*state, owner, "ProAsmcomppathInit") == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (validModel(*state, owner, "ProAsmcomppathInit") == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     ComponentPath result{};
     result.owner = owner;
-    for (int i = 0; i < count; ++i) result.ids[i] = ids[i];
+    for (int i = 0; i < count; ++i)
+        result.ids[i] = ids[i];
     result.count = count;
     *path = result;
     return PRO_TK_NO_ERROR;
 }
 
-Matrix16 multiply(const Matrix16& left, const Matrix16& right) {
+Matrix16 multiply(const Matrix16& left, const Matrix16& right)
+{
     Matrix16 result{};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k) result[4 * i + j] += left[4 * i + k] * right[4 * k + j];
+            for (int k = 0; k < 4; ++k)
+                result[4 * i + j] += left[4 * i + k] * right[4 * k + j];
     return result;
 }
 
 // The placement of the path's last component in the coordinates of the
 // path's owner: the local placements along the path composed, the deepest
 // first (child * parent). The owner's own path gives the identity.
-ProError asmcomppathTrfGet(ProAppId app, const ComponentPath* path, ProBoolean bottomUp, ProMatrix matrix) {
+ProError asmcomppathTrfGet(ProAppId app, const ComponentPath* path, ProBoolean bottomUp, ProMatrix matrix)
+{
     HostState* state = enterHost(app, "ProAsmcomppathTrfGet");
-    if (state == nullptr || path == nullptr || matrix == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || path == nullptr || matrix == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     Model* model = validModel(*state, path->owner, "ProAsmcomppathTrfGet");
-    if (model == nullptr || path->count < 0 || path->count > PRO_COMPONENT_PATH_MAX_DEPTH) return PRO_TK_GENERAL_ERROR;
+    if (model == nullptr || path->count < 0 || path->count > PRO_COMPONENT_PATH_MAX_DEPTH)
+        return PRO_TK_GENERAL_ERROR;
     if (bottomUp != PRO_B_TRUE) {
         state->error("ProAsmcomppathTrfGet: this host serves the placement toward the owner only (bottomUp 1)");
         return PRO_TK_GENERAL_ERROR;
@@ -76,7 +89,8 @@ ProError asmcomppathTrfGet(ProAppId app, const ComponentPath* path, ProBoolean b
     Matrix16 placement{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
     for (int i = 0; i < path->count; ++i) {
         Feature* component = componentOf(*model, path->ids[i]);
-        if (component == nullptr || component->componentModel == nullptr) return PRO_TK_GENERAL_ERROR;
+        if (component == nullptr || component->componentModel == nullptr)
+            return PRO_TK_GENERAL_ERROR;
         if (i == path->count - 1 && state->fails("ProAsmcomppathTrfGet", featureSubject(*model, path->ids[i])))
             return PRO_TK_GENERAL_ERROR;
         placement = multiply(component->placement, placement);
@@ -86,19 +100,25 @@ ProError asmcomppathTrfGet(ProAppId app, const ComponentPath* path, ProBoolean b
     return PRO_TK_NO_ERROR;
 }
 
-std::string pathText(const std::vector<int>& ids) {
-    if (ids.empty()) return "top";
+std::string pathText(const std::vector<int>& ids)
+{
+    if (ids.empty())
+        return "top";
     std::string text;
-    for (int id : ids) text += (text.empty() ? "" : "/") + std::to_string(id);
+    for (int id : ids)
+        text += (text.empty() ? "" : "/") + std::to_string(id);
     return text;
 }
 
 // Whether the ids lead from the model through component features.
-bool leadsThroughComponents(Model* model, const std::vector<int>& ids) {
-    if (ids.size() > static_cast<std::size_t>(PRO_COMPONENT_PATH_MAX_DEPTH)) return false;
+bool leadsThroughComponents(Model* model, const std::vector<int>& ids)
+{
+    if (ids.size() > static_cast<std::size_t>(PRO_COMPONENT_PATH_MAX_DEPTH))
+        return false;
     for (int id : ids) {
         Feature* component = model != nullptr ? componentOf(*model, id) : nullptr;
-        if (component == nullptr) return false;
+        if (component == nullptr)
+            return false;
         model = component->componentModel;
     }
     return true;
@@ -107,19 +127,23 @@ bool leadsThroughComponents(Model* model, const std::vector<int>& ids) {
 // The user picks parts or assemblies of the current model as the script
 // says; the array of selections stays the host's.
 ProError select(ProAppId app, const char* option, int maxCount, ProSelection*, ProAppData, ProAppData, ProAppData,
-                ProSelection** selections, int* count) {
+                ProSelection** selections, int* count)
+{
     HostState* state = enterHost(app, "ProSelect");
-    if (state == nullptr || selections == nullptr || count == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || selections == nullptr || count == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     std::string line = std::string("select ") + (option ? option : "") + " (up to " +
                        (maxCount < 0 ? std::string("any") : std::to_string(maxCount)) + "): ";
     Model* top = state->session.current();
     PickAnswer answer;
-    if (!state->script.models().takePick(answer)) answer.cancel = true;
+    if (!state->script.models().takePick(answer))
+        answer.cancel = true;
     if (answer.cancel || top == nullptr) {
         state->note(line + "cancelled");
         return PRO_TK_USER_ABORT;
     }
-    if (!state->selections) state->selections = std::make_shared<SelectionStore>();
+    if (!state->selections)
+        state->selections = std::make_shared<SelectionStore>();
     auto array = std::make_unique<std::vector<ProSelection>>();
     std::string picked;
     for (const std::vector<int>& ids : answer.paths) {
@@ -129,7 +153,8 @@ ProError select(ProAppId app, const char* option, int maxCount, ProSelection*, P
         }
         auto record = std::make_unique<Selection>();
         record->path.owner = handleOf(top);
-        for (std::size_t i = 0; i < ids.size(); ++i) record->path.ids[i] = ids[i];
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            record->path.ids[i] = ids[i];
         record->path.count = static_cast<int>(ids.size());
         array->push_back(reinterpret_cast<ProSelection>(record.get()));
         state->selections->records.push_back(std::move(record));
@@ -142,9 +167,11 @@ ProError select(ProAppId app, const char* option, int maxCount, ProSelection*, P
     return PRO_TK_NO_ERROR;
 }
 
-ProError selectionAsmcomppathGet(ProAppId app, ProSelection selection, ComponentPath* path) {
+ProError selectionAsmcomppathGet(ProAppId app, ProSelection selection, ComponentPath* path)
+{
     HostState* state = enterHost(app, "ProSelectionAsmcomppathGet");
-    if (state == nullptr || path == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || path == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     if (!state->selections || !state->selections->holds(selection)) {
         state->error("ProSelectionAsmcomppathGet with something that is no selection");
         return PRO_TK_GENERAL_ERROR;
@@ -155,7 +182,8 @@ ProError selectionAsmcomppathGet(ProAppId app, ProSelection selection, Component
 
 }  // namespace
 
-void registerAssemblyFunctions(FunctionTable& table) {
+void registerAssemblyFunctions(FunctionTable& table)
+{
     SIM_HOST_FUNCTION(table, ProAsmcompMdlGet, asmcompMdlGet);
     SIM_HOST_FUNCTION(table, ProAsmcomppathInit, asmcomppathInit);
     SIM_HOST_FUNCTION(table, ProAsmcomppathTrfGet, asmcomppathTrfGet);

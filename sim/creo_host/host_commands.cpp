@@ -8,12 +8,14 @@ namespace sim {
 
 namespace {
 
-std::string folderPath(const wchar_t* folder, const char* file) {
+std::string folderPath(const wchar_t* folder, const char* file)
+{
     return platform::joinPath(narrow(folder), file != nullptr ? file : "");
 }
 
 ProError cmdActionAdd(ProAppId app, const char* name, ProCmdAction action, int priority, ProCmdAccessFn access,
-                      ProBoolean allowNonActiveWindow, ProBoolean allowAccessoryWindow, ProCmdId* id) {
+                      ProBoolean allowNonActiveWindow, ProBoolean allowAccessoryWindow, ProCmdId* id)
+{
     HostState* state = enterHost(app, "ProCmdActionAdd");
     if (state == nullptr || name == nullptr || name[0] == '\0' || action == nullptr || id == nullptr)
         return PRO_TK_GENERAL_ERROR;
@@ -34,19 +36,24 @@ ProError cmdActionAdd(ProAppId app, const char* name, ProCmdAction action, int p
     return PRO_TK_NO_ERROR;
 }
 
-std::string resolve(const MessageFile* file, const char* key) {
+std::string resolve(const MessageFile* file, const char* key)
+{
     std::string k = key != nullptr ? key : "";
     if (file != nullptr)
-        if (const std::wstring* text = file->text(k)) return narrow(text->c_str());
+        if (const std::wstring* text = file->text(k))
+            return narrow(text->c_str());
     return k;  // the host shows a key it cannot resolve as it stands
 }
 
-ProError cmdDesignate(ProAppId app, ProCmdId id, const char* labelKey, const char* helpKey,
-                      const char* descriptionKey, const wchar_t* messageFile, const wchar_t* folder) {
+ProError cmdDesignate(ProAppId app, ProCmdId id, const char* labelKey, const char* helpKey, const char* descriptionKey,
+                      const wchar_t* messageFile, const wchar_t* folder)
+{
     HostState* state = enterHost(app, "ProCmdDesignate");
-    if (state == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     Command* command = state->commandById(id);
-    if (command == nullptr || labelKey == nullptr || messageFile == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (command == nullptr || labelKey == nullptr || messageFile == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     command->designated = true;
     command->labelKey = labelKey;
     command->helpKey = helpKey != nullptr ? helpKey : "";
@@ -64,11 +71,14 @@ ProError cmdDesignate(ProAppId app, ProCmdId id, const char* labelKey, const cha
     return PRO_TK_NO_ERROR;
 }
 
-ProError cmdIconSet(ProAppId app, ProCmdId id, const char* iconFile, const wchar_t* folder) {
+ProError cmdIconSet(ProAppId app, ProCmdId id, const char* iconFile, const wchar_t* folder)
+{
     HostState* state = enterHost(app, "ProCmdIconSet");
-    if (state == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     Command* command = state->commandById(id);
-    if (command == nullptr || iconFile == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (command == nullptr || iconFile == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     command->iconHistory.push_back(iconFile);
     command->iconPath = folderPath(folder, iconFile);
     command->iconFound = platform::isReadableFile(command->iconPath);
@@ -81,9 +91,11 @@ ProError cmdIconSet(ProAppId app, ProCmdId id, const char* iconFile, const wchar
 
 ProError messageToBuffer(ProAppId app, wchar_t* buffer, const wchar_t* messageFile, const char* key, const void*,
                          const void*, const void*, const void*, const void*, const void*, const void*, const void*,
-                         const void*, const void*, const wchar_t* folder) {
+                         const void*, const void*, const wchar_t* folder)
+{
     HostState* state = enterHost(app, "ProMessageToBuffer");
-    if (state == nullptr || buffer == nullptr || messageFile == nullptr || key == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || buffer == nullptr || messageFile == nullptr || key == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     buffer[0] = L'\0';
     std::string path = platform::joinPath(narrow(folder), narrow(messageFile));
     std::string error;
@@ -105,7 +117,8 @@ ProError messageToBuffer(ProAppId app, wchar_t* buffer, const wchar_t* messageFi
 
 }  // namespace
 
-void registerCommandFunctions(FunctionTable& table) {
+void registerCommandFunctions(FunctionTable& table)
+{
     SIM_HOST_FUNCTION(table, ProCmdActionAdd, cmdActionAdd);
     SIM_HOST_FUNCTION(table, ProCmdDesignate, cmdDesignate);
     SIM_HOST_FUNCTION(table, ProCmdIconSet, cmdIconSet);

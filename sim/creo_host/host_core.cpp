@@ -11,7 +11,8 @@ namespace sim {
 
 namespace {
 
-std::set<HostState*>& liveHosts() {
+std::set<HostState*>& liveHosts()
+{
     static std::set<HostState*> hosts;
     return hosts;
 }
@@ -21,38 +22,57 @@ std::set<HostState*>& liveHosts() {
 void registerLiveHost(HostState* state) { liveHosts().insert(state); }
 void unregisterLiveHost(HostState* state) { liveHosts().erase(state); }
 
-HostState* enterHost(ProAppId app, const char* function) {
+HostState* enterHost(ProAppId app, const char* function)
+{
     HostState* state = reinterpret_cast<HostState*>(app);
-    if (liveHosts().count(state) == 0 || state->magic != HostState::kMagic) return nullptr;
+    if (liveHosts().count(state) == 0 || state->magic != HostState::kMagic)
+        return nullptr;
     state->calls.add(function);
     if (state->callbackDepth > 0 && state->throwingInCallbacks.count(function) != 0)
         throw std::runtime_error(std::string(function) + " raised inside a callback");
     return state;
 }
 
-Command* HostState::commandById(ProCmdId id) const {
+ProError freeHostRecord(HostState& state, const char* function, const std::string& kind, const void* handle,
+                        const char* what)
+{
+    if (state.allocations.freeRecord(kind, handle))
+        return PRO_TK_NO_ERROR;
+    state.error(std::string(function) + " of something that is no live " + what);
+    return PRO_TK_GENERAL_ERROR;
+}
+
+Command* HostState::commandById(ProCmdId id) const
+{
     for (const auto& c : commands)
-        if (c->id == id) return c.get();
+        if (c->id == id)
+            return c.get();
     return nullptr;
 }
 
-Command* HostState::commandByName(const std::string& name) const {
+Command* HostState::commandByName(const std::string& name) const
+{
     for (const auto& c : commands)
-        if (c->name == name) return c.get();
+        if (c->name == name)
+            return c.get();
     return nullptr;
 }
 
-Dialog* HostState::liveDialog(const std::string& name) const {
+Dialog* HostState::liveDialog(const std::string& name) const
+{
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
-        if ((*it)->name == name && !(*it)->destroyed) return it->get();
+        if ((*it)->name == name && !(*it)->destroyed)
+            return it->get();
     return nullptr;
 }
 
 std::string narrow(const wchar_t* text) { return text == nullptr ? std::string() : platform::wideToUtf8(text); }
 std::wstring widen(const std::string& text) { return platform::utf8ToWide(text); }
 
-bool copyToField(wchar_t* field, int size, const std::wstring& text) {
-    if (field == nullptr || size <= 0 || text.size() >= static_cast<std::size_t>(size)) return false;
+bool copyToField(wchar_t* field, int size, const std::wstring& text)
+{
+    if (field == nullptr || size <= 0 || text.size() >= static_cast<std::size_t>(size))
+        return false;
     std::wmemcpy(field, text.c_str(), text.size() + 1);
     return true;
 }
@@ -62,16 +82,20 @@ bool copyToField(wchar_t* field, int size, const std::wstring& text) {
 // ---------------------------------------------------------------------------
 namespace {
 
-ProError arrayAlloc(ProAppId app, int count, int elementSize, int growth, ProArray* array) {
+ProError arrayAlloc(ProAppId app, int count, int elementSize, int growth, ProArray* array)
+{
     HostState* state = enterHost(app, "ProArrayAlloc");
-    if (state == nullptr || array == nullptr || count < 0 || elementSize <= 0 || growth <= 0) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || array == nullptr || count < 0 || elementSize <= 0 || growth <= 0)
+        return PRO_TK_GENERAL_ERROR;
     *array = state->allocations.newArray(count, elementSize);
     return PRO_TK_NO_ERROR;
 }
 
-ProError arraySizeGet(ProAppId app, ProArray array, int* size) {
+ProError arraySizeGet(ProAppId app, ProArray array, int* size)
+{
     HostState* state = enterHost(app, "ProArraySizeGet");
-    if (state == nullptr || array == nullptr || size == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || array == nullptr || size == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     int count = state->allocations.arraySize(array);
     if (count < 0) {
         state->error("ProArraySizeGet of something that is no host array");
@@ -81,9 +105,11 @@ ProError arraySizeGet(ProAppId app, ProArray array, int* size) {
     return PRO_TK_NO_ERROR;
 }
 
-ProError arrayFree(ProAppId app, ProArray* array) {
+ProError arrayFree(ProAppId app, ProArray* array)
+{
     HostState* state = enterHost(app, "ProArrayFree");
-    if (state == nullptr || array == nullptr || *array == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || array == nullptr || *array == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     if (!state->allocations.freeArray(*array)) {
         state->error("ProArrayFree of something that is no live host array");
         return PRO_TK_GENERAL_ERROR;
@@ -92,9 +118,11 @@ ProError arrayFree(ProAppId app, ProArray* array) {
     return PRO_TK_NO_ERROR;
 }
 
-ProError wstringFree(ProAppId app, wchar_t* text) {
+ProError wstringFree(ProAppId app, wchar_t* text)
+{
     HostState* state = enterHost(app, "ProWstringFree");
-    if (state == nullptr || text == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || text == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     if (!state->allocations.freeWideString(text)) {
         state->error("ProWstringFree of something that is no live host string");
         return PRO_TK_GENERAL_ERROR;
@@ -102,9 +130,11 @@ ProError wstringFree(ProAppId app, wchar_t* text) {
     return PRO_TK_NO_ERROR;
 }
 
-ProError stringarrayFree(ProAppId app, char** array, int count) {
+ProError stringarrayFree(ProAppId app, char** array, int count)
+{
     HostState* state = enterHost(app, "ProStringarrayFree");
-    if (state == nullptr || array == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || array == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     if (!state->allocations.freeStringArray(array, count)) {
         state->error("ProStringarrayFree of something that is no live host string array of that size");
         return PRO_TK_GENERAL_ERROR;
@@ -114,7 +144,8 @@ ProError stringarrayFree(ProAppId app, char** array, int count) {
 
 }  // namespace
 
-void registerHostFunctions(FunctionTable& table) {
+void registerHostFunctions(FunctionTable& table)
+{
     registerArrayFunctions(table);
     registerCommandFunctions(table);
     registerMessageFunctions(table);
@@ -130,7 +161,8 @@ void registerHostFunctions(FunctionTable& table) {
     registerInterfaceDataFunctions(table);
 }
 
-void registerArrayFunctions(FunctionTable& table) {
+void registerArrayFunctions(FunctionTable& table)
+{
     SIM_HOST_FUNCTION(table, ProArrayAlloc, arrayAlloc);
     SIM_HOST_FUNCTION(table, ProArraySizeGet, arraySizeGet);
     SIM_HOST_FUNCTION(table, ProArrayFree, arrayFree);

@@ -14,15 +14,18 @@ namespace sim {
 
 namespace {
 
-std::string formatDouble(double value) {
+std::string formatDouble(double value)
+{
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
 }
 
-std::string joinList(const std::vector<std::string>& items) {
+std::string joinList(const std::vector<std::string>& items)
+{
     std::string result;
-    for (std::size_t i = 0; i < items.size(); ++i) result += (i ? "|" : "") + items[i];
+    for (std::size_t i = 0; i < items.size(); ++i)
+        result += (i ? "|" : "") + items[i];
     return result;
 }
 
@@ -35,9 +38,11 @@ struct Target {
 // Finds the live dialog and, when `kinds` is not empty, its component of one
 // of those kinds; records the call on the dialog. Misuse is a host error.
 bool findTarget(ProAppId app, const char* function, const char* dialogName, const char* componentName,
-                std::initializer_list<const char*> kinds, const std::string& value, Target& target) {
+                std::initializer_list<const char*> kinds, const std::string& value, Target& target)
+{
     target.state = enterHost(app, function);
-    if (target.state == nullptr) return false;
+    if (target.state == nullptr)
+        return false;
     HostState& state = *target.state;
     if (dialogName == nullptr || (kinds.size() != 0 && componentName == nullptr)) {
         state.error(std::string(function) + " without a dialog or component name");
@@ -49,14 +54,16 @@ bool findTarget(ProAppId app, const char* function, const char* dialogName, cons
         return false;
     }
     target.dialog->calls.push_back({function, componentName != nullptr ? componentName : "", value});
-    if (kinds.size() == 0) return true;
+    if (kinds.size() == 0)
+        return true;
     target.component = target.dialog->component(componentName);
     if (target.component == nullptr) {
         state.error(std::string(function) + ": dialog " + dialogName + " has no component " + componentName);
         return false;
     }
     for (const char* kind : kinds)
-        if (target.component->kind == kind) return true;
+        if (target.component->kind == kind)
+            return true;
     state.error(std::string(function) + ": " + componentName + " is a " + target.component->kind);
     return false;
 }
@@ -64,9 +71,11 @@ bool findTarget(ProAppId app, const char* function, const char* dialogName, cons
 // ---------------------------------------------------------------------------
 // Creating, running and removing dialogs
 // ---------------------------------------------------------------------------
-ProError dialogCreate(ProAppId app, const char* name, const char* resourceFile, const wchar_t* folder) {
+ProError dialogCreate(ProAppId app, const char* name, const char* resourceFile, const wchar_t* folder)
+{
     HostState* state = enterHost(app, "ProUIDialogCreate");
-    if (state == nullptr || name == nullptr || name[0] == '\0') return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || name == nullptr || name[0] == '\0')
+        return PRO_TK_GENERAL_ERROR;
     if (state->liveDialog(name) != nullptr) {
         state->error(std::string("ProUIDialogCreate: dialog ") + name + " exists already");
         return PRO_TK_GENERAL_ERROR;
@@ -85,23 +94,32 @@ ProError dialogCreate(ProAppId app, const char* name, const char* resourceFile, 
     return PRO_TK_NO_ERROR;
 }
 
-void describeDialog(HostState& state, const Dialog& dialog) {
+void describeDialog(HostState& state, const Dialog& dialog)
+{
     state.note("dialog " + dialog.name + " shown");
     for (const auto& c : dialog.components) {
         std::string line = "  " + c->kind + " " + c->name;
         std::string text = c->attribute("text");
-        if (!text.empty()) line += ": \"" + text + "\"";
-        if (c->kind == "inputpanel") line += " value \"" + narrow(c->value.c_str()) + "\"";
-        if (c->kind == "checkbutton") line += c->checked ? " [set]" : " [clear]";
-        if (c->kind == "radiogroup") line += " {" + joinList(c->names) + "} selected " + joinList(c->selected);
-        if (c->kind == "spinbox") line += " = " + c->attribute("double");
-        if (c->kind == "slider") line += " = " + c->attribute("integer");
+        if (!text.empty())
+            line += ": \"" + text + "\"";
+        if (c->kind == "inputpanel")
+            line += " value \"" + narrow(c->value.c_str()) + "\"";
+        if (c->kind == "checkbutton")
+            line += c->checked ? " [set]" : " [clear]";
+        if (c->kind == "radiogroup")
+            line += " {" + joinList(c->names) + "} selected " + joinList(c->selected);
+        if (c->kind == "spinbox")
+            line += " = " + c->attribute("double");
+        if (c->kind == "slider")
+            line += " = " + c->attribute("integer");
         state.note(line);
     }
 }
 
-void runAction(HostState& state, Dialog& dialog, DialogComponent& component, ProUIAction action, ProAppData data) {
-    if (action == nullptr) return;
+void runAction(HostState& state, Dialog& dialog, DialogComponent& component, ProUIAction action, ProAppData data)
+{
+    if (action == nullptr)
+        return;
     std::string dialogName = dialog.name;
     std::string componentName = component.name;
     std::vector<char> d(dialogName.begin(), dialogName.end());
@@ -112,36 +130,44 @@ void runAction(HostState& state, Dialog& dialog, DialogComponent& component, Pro
                       [&] { action(d.data(), c.data(), data); });
 }
 
-bool parseDouble(const std::string& text, double& value) {
+bool parseDouble(const std::string& text, double& value)
+{
     char* end = nullptr;
     errno = 0;
     value = std::strtod(text.c_str(), &end);
     return end != text.c_str() && *end == '\0' && errno == 0;
 }
 
-bool parseInt(const std::string& text, int& value) {
+bool parseInt(const std::string& text, int& value)
+{
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno != 0 || v < -2147483647L - 1 || v > 2147483647L) return false;
+    if (end == text.c_str() || *end != '\0' || errno != 0 || v < -2147483647L - 1 || v > 2147483647L)
+        return false;
     value = static_cast<int>(v);
     return true;
 }
 
 // A user cannot move a spin box or a slider past the range the plug-in gave it.
-double withinRange(const DialogComponent& component, double value) {
+double withinRange(const DialogComponent& component, double value)
+{
     double bound = 0.0;
-    if (parseDouble(component.attribute("min"), bound) && value < bound) value = bound;
-    if (parseDouble(component.attribute("max"), bound) && value > bound) value = bound;
+    if (parseDouble(component.attribute("min"), bound) && value < bound)
+        value = bound;
+    if (parseDouble(component.attribute("max"), bound) && value > bound)
+        value = bound;
     return value;
 }
 
-int withinRange(const DialogComponent& component, int value) {
+int withinRange(const DialogComponent& component, int value)
+{
     return static_cast<int>(withinRange(component, static_cast<double>(value)));
 }
 
 // One user step; false when the step cannot be taken (a host error says why).
-bool runStep(HostState& state, Dialog& dialog, const ScriptStep& step) {
+bool runStep(HostState& state, Dialog& dialog, const ScriptStep& step)
+{
     std::string where = step.line > 0 ? "script line " + std::to_string(step.line) + ": " : "script: ";
     std::string value = step.values.empty() ? "" : step.values.front();
     dialog.calls.push_back({"user " + step.action, step.component, joinList(step.values)});
@@ -154,22 +180,28 @@ bool runStep(HostState& state, Dialog& dialog, const ScriptStep& step) {
         state.error(where + step.action + " " + step.component + " in " + dialog.name + ": " + why);
         return false;
     };
-    if (component == nullptr) return refuse("no such component");
-    state.note("  user " + step.action + " " + step.component + (step.values.empty() ? "" : " " + joinList(step.values)));
+    if (component == nullptr)
+        return refuse("no such component");
+    state.note("  user " + step.action + " " + step.component +
+               (step.values.empty() ? "" : " " + joinList(step.values)));
     if (step.action == "press") {
-        if (component->kind != "pushbutton") return refuse("not a push button");
-        if (!component->enabled) return refuse("the button is disabled");
+        if (component->kind != "pushbutton")
+            return refuse("not a push button");
+        if (!component->enabled)
+            return refuse("the button is disabled");
         runAction(state, dialog, *component, component->activateAction, component->activateData);
         return true;
     }
     if (step.action == "set") {
         if (component->kind == "spinbox") {
             double v;
-            if (!parseDouble(value, v)) return refuse("not a number");
+            if (!parseDouble(value, v))
+                return refuse("not a number");
             component->attributes["double"] = formatDouble(withinRange(*component, v));
         } else if (component->kind == "slider") {
             int v;
-            if (!parseInt(value, v)) return refuse("not an integer");
+            if (!parseInt(value, v))
+                return refuse("not an integer");
             component->attributes["integer"] = std::to_string(withinRange(*component, v));
         } else if (component->kind == "inputpanel") {
             // Typing stops at the panel's maximum length.
@@ -190,23 +222,28 @@ bool runStep(HostState& state, Dialog& dialog, const ScriptStep& step) {
         return true;
     }
     if (step.action == "step") {
-        if (component->kind != "spinbox") return refuse("not a spin box");
+        if (component->kind != "spinbox")
+            return refuse("not a spin box");
         const bool fast = value == "fast_up" || value == "fast_down";
         const bool up = value == "up" || value == "fast_up";
         double increment = 0.0;
         if (!parseDouble(component->attribute(fast ? "fastincrement" : "increment"), increment))
             return refuse("the spin box has no increment");
         double current = 0.0;
-        if (!parseDouble(component->attribute("double"), current)) current = 0.0;
-        component->attributes["double"] = formatDouble(withinRange(*component, up ? current + increment : current - increment));
+        if (!parseDouble(component->attribute("double"), current))
+            current = 0.0;
+        component->attributes["double"] =
+            formatDouble(withinRange(*component, up ? current + increment : current - increment));
         runAction(state, dialog, *component, component->updateAction, component->updateData);
         return true;
     }
     if (step.action == "drag") {
-        if (component->kind != "slider") return refuse("not a slider");
+        if (component->kind != "slider")
+            return refuse("not a slider");
         for (std::size_t i = 0; i < step.values.size(); ++i) {
             int v;
-            if (!parseInt(step.values[i], v)) return refuse("not an integer");
+            if (!parseInt(step.values[i], v))
+                return refuse("not an integer");
             component->attributes["integer"] = std::to_string(withinRange(*component, v));
             if (component->tracking || i + 1 == step.values.size())
                 runAction(state, dialog, *component, component->updateAction, component->updateData);
@@ -214,13 +251,15 @@ bool runStep(HostState& state, Dialog& dialog, const ScriptStep& step) {
         return true;
     }
     if (step.action == "check") {
-        if (component->kind != "checkbutton") return refuse("not a check button");
+        if (component->kind != "checkbutton")
+            return refuse("not a check button");
         component->checked = value == "on";
         component->attributes["checked"] = component->checked ? "1" : "0";
         return true;
     }
     if (step.action == "select") {
-        if (component->kind != "radiogroup") return refuse("not a radio group");
+        if (component->kind != "radiogroup")
+            return refuse("not a radio group");
         if (std::find(component->names.begin(), component->names.end(), value) == component->names.end())
             return refuse("no button " + value);
         component->selected = {value};
@@ -229,9 +268,11 @@ bool runStep(HostState& state, Dialog& dialog, const ScriptStep& step) {
     return refuse("unknown step");
 }
 
-ProError dialogActivate(ProAppId app, const char* name, int* status) {
+ProError dialogActivate(ProAppId app, const char* name, int* status)
+{
     Target t;
-    if (!findTarget(app, "ProUIDialogActivate", name, nullptr, {}, "", t)) return PRO_TK_GENERAL_ERROR;
+    if (!findTarget(app, "ProUIDialogActivate", name, nullptr, {}, "", t))
+        return PRO_TK_GENERAL_ERROR;
     HostState& state = *t.state;
     Dialog& dialog = *t.dialog;
     if (std::find(state.activeDialogs.begin(), state.activeDialogs.end(), &dialog) != state.activeDialogs.end()) {
@@ -248,8 +289,10 @@ ProError dialogActivate(ProAppId app, const char* name, int* status) {
     DialogScript script;
     if (state.script.takeDialogScript(dialog.name, script)) {
         for (const ScriptStep& step : script.steps) {
-            if (dialog.exitRequested || dialog.destroyed) break;
-            if (!runStep(state, dialog, step)) break;
+            if (dialog.exitRequested || dialog.destroyed)
+                break;
+            if (!runStep(state, dialog, step))
+                break;
         }
     }
     state.activeDialogs.erase(std::find(state.activeDialogs.begin(), state.activeDialogs.end(), &dialog));
@@ -259,21 +302,26 @@ ProError dialogActivate(ProAppId app, const char* name, int* status) {
         return PRO_TK_NO_ERROR;
     }
     state.note("dialog " + dialog.name + " exited with " + std::to_string(dialog.exitStatus));
-    if (status != nullptr) *status = dialog.exitStatus;
+    if (status != nullptr)
+        *status = dialog.exitStatus;
     return PRO_TK_NO_ERROR;
 }
 
-ProError dialogExit(ProAppId app, const char* name, int status) {
+ProError dialogExit(ProAppId app, const char* name, int status)
+{
     Target t;
-    if (!findTarget(app, "ProUIDialogExit", name, nullptr, {}, std::to_string(status), t)) return PRO_TK_GENERAL_ERROR;
+    if (!findTarget(app, "ProUIDialogExit", name, nullptr, {}, std::to_string(status), t))
+        return PRO_TK_GENERAL_ERROR;
     t.dialog->exitRequested = true;
     t.dialog->exitStatus = status;
     return PRO_TK_NO_ERROR;
 }
 
-ProError dialogDestroy(ProAppId app, const char* name) {
+ProError dialogDestroy(ProAppId app, const char* name)
+{
     Target t;
-    if (!findTarget(app, "ProUIDialogDestroy", name, nullptr, {}, "", t)) return PRO_TK_GENERAL_ERROR;
+    if (!findTarget(app, "ProUIDialogDestroy", name, nullptr, {}, "", t))
+        return PRO_TK_GENERAL_ERROR;
     auto& active = t.state->activeDialogs;
     if (std::find(active.begin(), active.end(), t.dialog) != active.end()) {
         t.state->error("ProUIDialogDestroy: dialog " + t.dialog->name + " is still active");
@@ -283,9 +331,11 @@ ProError dialogDestroy(ProAppId app, const char* name) {
     return PRO_TK_NO_ERROR;
 }
 
-ProError dialogDisableResizing(ProAppId app, const char* name) {
+ProError dialogDisableResizing(ProAppId app, const char* name)
+{
     Target t;
-    if (!findTarget(app, "ProUIDialogDisableResizing", name, nullptr, {}, "", t)) return PRO_TK_GENERAL_ERROR;
+    if (!findTarget(app, "ProUIDialogDisableResizing", name, nullptr, {}, "", t))
+        return PRO_TK_GENERAL_ERROR;
     t.dialog->resizable = false;
     return PRO_TK_NO_ERROR;
 }
@@ -293,10 +343,12 @@ ProError dialogDisableResizing(ProAppId app, const char* name) {
 // ---------------------------------------------------------------------------
 // Adding components
 // ---------------------------------------------------------------------------
-ProError addComponent(ProAppId app, const char* function, const char* kind, const char* dialogName,
-                      const char* layout, const char* componentName, ProUIGridopts* grid) {
+ProError addComponent(ProAppId app, const char* function, const char* kind, const char* dialogName, const char* layout,
+                      const char* componentName, ProUIGridopts* grid)
+{
     Target t;
-    if (!findTarget(app, function, dialogName, nullptr, {}, kind, t)) return PRO_TK_GENERAL_ERROR;
+    if (!findTarget(app, function, dialogName, nullptr, {}, kind, t))
+        return PRO_TK_GENERAL_ERROR;
     t.dialog->calls.back().component = componentName != nullptr ? componentName : "";
     if (componentName == nullptr || componentName[0] == '\0' || grid == nullptr) {
         t.state->error(std::string(function) + " without a component name or grid options");
@@ -322,9 +374,10 @@ ProError addComponent(ProAppId app, const char* function, const char* kind, cons
     return PRO_TK_NO_ERROR;
 }
 
-#define SIM_DIALOG_ADD(Name, kind)                                                                 \
-    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, ProUIGridopts* grid) { \
-        return addComponent(app, #Name, kind, dialog, nullptr, component, grid);                   \
+#define SIM_DIALOG_ADD(Name, kind)                                                                                     \
+    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, ProUIGridopts* grid)                  \
+    {                                                                                                                  \
+        return addComponent(app, #Name, kind, dialog, nullptr, component, grid);                                       \
     }
 SIM_DIALOG_ADD(ProUIDialogLabelAdd, "label")
 SIM_DIALOG_ADD(ProUIDialogPushbuttonAdd, "pushbutton")
@@ -337,14 +390,18 @@ SIM_DIALOG_ADD(ProUIDialogLayoutAdd, "layout")
 #undef SIM_DIALOG_ADD
 
 ProError layoutPushbuttonAdd(ProAppId app, const char* dialog, const char* layout, const char* component,
-                             ProUIGridopts* grid) {
-    if (layout == nullptr) return PRO_TK_GENERAL_ERROR;
+                             ProUIGridopts* grid)
+{
+    if (layout == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     return addComponent(app, "ProUILayoutPushbuttonAdd", "pushbutton", dialog, layout, component, grid);
 }
 
 ProError layoutInputpanelAdd(ProAppId app, const char* dialog, const char* layout, const char* component,
-                             ProUIGridopts* grid) {
-    if (layout == nullptr) return PRO_TK_GENERAL_ERROR;
+                             ProUIGridopts* grid)
+{
+    if (layout == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     return addComponent(app, "ProUILayoutInputpanelAdd", "inputpanel", dialog, layout, component, grid);
 }
 
@@ -354,15 +411,17 @@ ProError layoutInputpanelAdd(ProAppId app, const char* dialog, const char* layou
 // Finds the component of one of those kinds and stores the value's text
 // under the attribute; the component, or null after a host error.
 DialogComponent* setAttribute(ProAppId app, const char* function, const char* dialog, const char* component,
-                              std::initializer_list<const char*> kinds, const char* attribute,
-                              const std::string& text) {
+                              std::initializer_list<const char*> kinds, const char* attribute, const std::string& text)
+{
     Target t;
-    if (!findTarget(app, function, dialog, component, kinds, text, t)) return nullptr;
+    if (!findTarget(app, function, dialog, component, kinds, text, t))
+        return nullptr;
     t.component->attributes[attribute] = text;
     return t.component;
 }
 
-ProError statusOf(const DialogComponent* component) {
+ProError statusOf(const DialogComponent* component)
+{
     return component != nullptr ? PRO_TK_NO_ERROR : PRO_TK_GENERAL_ERROR;
 }
 
@@ -370,9 +429,10 @@ std::string textOf(const wchar_t* text) { return narrow(text); }
 std::string textOf(int value) { return std::to_string(value); }
 std::string textOf(double value) { return formatDouble(value); }
 
-#define SIM_SET_VALUE(Name, Type, attribute, ...)                                                  \
-    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, Type value) {     \
-        return statusOf(setAttribute(app, #Name, dialog, component, {__VA_ARGS__}, attribute, textOf(value))); \
+#define SIM_SET_VALUE(Name, Type, attribute, ...)                                                                      \
+    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, Type value)                           \
+    {                                                                                                                  \
+        return statusOf(setAttribute(app, #Name, dialog, component, {__VA_ARGS__}, attribute, textOf(value)));         \
     }
 SIM_SET_VALUE(ProUILabelTextSet, const wchar_t*, "text", "label")
 SIM_SET_VALUE(ProUIPushbuttonTextSet, const wchar_t*, "text", "pushbutton")
@@ -399,9 +459,10 @@ SIM_SET_VALUE(ProUISpinboxMindoubleSet, double, "min", "spinbox")
 SIM_SET_VALUE(ProUISpinboxMaxdoubleSet, double, "max", "spinbox")
 #undef SIM_SET_VALUE
 
-#define SIM_SET_FLAG(Name, attribute, ...)                                                         \
-    ProError Name##Impl(ProAppId app, const char* dialog, const char* component) {                 \
-        return statusOf(setAttribute(app, #Name, dialog, component, {__VA_ARGS__}, attribute, "1")); \
+#define SIM_SET_FLAG(Name, attribute, ...)                                                                             \
+    ProError Name##Impl(ProAppId app, const char* dialog, const char* component)                                       \
+    {                                                                                                                  \
+        return statusOf(setAttribute(app, #Name, dialog, component, {__VA_ARGS__}, attribute, "1"));                   \
     }
 SIM_SET_FLAG(ProUILabelUnattachLeft, "unattach_left", "label")
 SIM_SET_FLAG(ProUILabelUnattachRight, "unattach_right", "label")
@@ -409,75 +470,96 @@ SIM_SET_FLAG(ProUILayoutUnattachLeft, "unattach_left", "layout")
 SIM_SET_FLAG(ProUILayoutUnattachRight, "unattach_right", "layout")
 #undef SIM_SET_FLAG
 
-#define SIM_SET_ACTION(Name, slot, ...)                                                            \
-    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, ProUIAction action, \
-                        ProAppData data) {                                                         \
-        Target t;                                                                                  \
-        if (!findTarget(app, #Name, dialog, component, {__VA_ARGS__}, action ? "action" : "none", t)) \
-            return PRO_TK_GENERAL_ERROR;                                                           \
-        t.component->slot##Action = action;                                                        \
-        t.component->slot##Data = data;                                                            \
-        return PRO_TK_NO_ERROR;                                                                    \
+#define SIM_SET_ACTION(Name, slot, ...)                                                                                \
+    ProError Name##Impl(ProAppId app, const char* dialog, const char* component, ProUIAction action, ProAppData data)  \
+    {                                                                                                                  \
+        Target t;                                                                                                      \
+        if (!findTarget(app, #Name, dialog, component, {__VA_ARGS__}, action ? "action" : "none", t))                  \
+            return PRO_TK_GENERAL_ERROR;                                                                               \
+        t.component->slot##Action = action;                                                                            \
+        t.component->slot##Data = data;                                                                                \
+        return PRO_TK_NO_ERROR;                                                                                        \
     }
 SIM_SET_ACTION(ProUIPushbuttonActivateActionSet, activate, "pushbutton")
 SIM_SET_ACTION(ProUISpinboxUpdateActionSet, update, "spinbox")
 SIM_SET_ACTION(ProUISliderUpdateActionSet, update, "slider")
 #undef SIM_SET_ACTION
 
-ProError pushbuttonEnable(ProAppId app, const char* dialog, const char* component) {
+ProError pushbuttonEnable(ProAppId app, const char* dialog, const char* component)
+{
     DialogComponent* c = setAttribute(app, "ProUIPushbuttonEnable", dialog, component, {"pushbutton"}, "enabled", "1");
-    if (c != nullptr) c->enabled = true;
+    if (c != nullptr)
+        c->enabled = true;
     return statusOf(c);
 }
 
-ProError checkbuttonSet(ProAppId app, const char* dialog, const char* component) {
+ProError checkbuttonSet(ProAppId app, const char* dialog, const char* component)
+{
     DialogComponent* c = setAttribute(app, "ProUICheckbuttonSet", dialog, component, {"checkbutton"}, "checked", "1");
-    if (c != nullptr) c->checked = true;
+    if (c != nullptr)
+        c->checked = true;
     return statusOf(c);
 }
 
-ProError checkbuttonGetState(ProAppId app, const char* dialog, const char* component, ProBoolean* state) {
+ProError checkbuttonGetState(ProAppId app, const char* dialog, const char* component, ProBoolean* state)
+{
     Target t;
-    if (state == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!findTarget(app, "ProUICheckbuttonGetState", dialog, component, {"checkbutton"}, "", t)) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr)
+        return PRO_TK_GENERAL_ERROR;
+    if (!findTarget(app, "ProUICheckbuttonGetState", dialog, component, {"checkbutton"}, "", t))
+        return PRO_TK_GENERAL_ERROR;
     *state = t.component->checked ? PRO_B_TRUE : PRO_B_FALSE;
     return PRO_TK_NO_ERROR;
 }
 
-ProError spinboxDoubleGet(ProAppId app, const char* dialog, const char* component, double* value) {
+ProError spinboxDoubleGet(ProAppId app, const char* dialog, const char* component, double* value)
+{
     Target t;
-    if (value == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!findTarget(app, "ProUISpinboxDoubleGet", dialog, component, {"spinbox"}, "", t)) return PRO_TK_GENERAL_ERROR;
+    if (value == nullptr)
+        return PRO_TK_GENERAL_ERROR;
+    if (!findTarget(app, "ProUISpinboxDoubleGet", dialog, component, {"spinbox"}, "", t))
+        return PRO_TK_GENERAL_ERROR;
     double v = 0.0;
-    if (!parseDouble(t.component->attribute("double"), v)) v = 0.0;
+    if (!parseDouble(t.component->attribute("double"), v))
+        v = 0.0;
     *value = v;
     return PRO_TK_NO_ERROR;
 }
 
-ProError sliderIntegerGet(ProAppId app, const char* dialog, const char* component, int* value) {
+ProError sliderIntegerGet(ProAppId app, const char* dialog, const char* component, int* value)
+{
     Target t;
-    if (value == nullptr) return PRO_TK_GENERAL_ERROR;
-    if (!findTarget(app, "ProUISliderIntegerGet", dialog, component, {"slider"}, "", t)) return PRO_TK_GENERAL_ERROR;
+    if (value == nullptr)
+        return PRO_TK_GENERAL_ERROR;
+    if (!findTarget(app, "ProUISliderIntegerGet", dialog, component, {"slider"}, "", t))
+        return PRO_TK_GENERAL_ERROR;
     int v = 0;
-    if (!parseInt(t.component->attribute("integer"), v)) v = 0;
+    if (!parseInt(t.component->attribute("integer"), v))
+        v = 0;
     *value = v;
     return PRO_TK_NO_ERROR;
 }
 
-ProError sliderEnableTracking(ProAppId app, const char* dialog, const char* component) {
+ProError sliderEnableTracking(ProAppId app, const char* dialog, const char* component)
+{
     DialogComponent* c = setAttribute(app, "ProUISliderEnableTracking", dialog, component, {"slider"}, "tracking", "1");
-    if (c != nullptr) c->tracking = true;
+    if (c != nullptr)
+        c->tracking = true;
     return statusOf(c);
 }
 
-std::vector<std::string> narrowList(int count, char** names) {
+std::vector<std::string> narrowList(int count, char** names)
+{
     std::vector<std::string> result;
-    for (int i = 0; i < count; ++i) result.push_back(names[i] != nullptr ? names[i] : "");
+    for (int i = 0; i < count; ++i)
+        result.push_back(names[i] != nullptr ? names[i] : "");
     return result;
 }
 
-ProError radiogroupNamesSet(ProAppId app, const char* dialog, const char* component, int count, char** names) {
-    if (count < 0 || (count > 0 && names == nullptr)) return PRO_TK_GENERAL_ERROR;
+ProError radiogroupNamesSet(ProAppId app, const char* dialog, const char* component, int count, char** names)
+{
+    if (count < 0 || (count > 0 && names == nullptr))
+        return PRO_TK_GENERAL_ERROR;
     std::vector<std::string> list = narrowList(count, names);
     Target t;
     if (!findTarget(app, "ProUIRadiogroupNamesSet", dialog, component, {"radiogroup"}, joinList(list), t))
@@ -486,10 +568,13 @@ ProError radiogroupNamesSet(ProAppId app, const char* dialog, const char* compon
     return PRO_TK_NO_ERROR;
 }
 
-ProError radiogroupLabelsSet(ProAppId app, const char* dialog, const char* component, int count, wchar_t** labels) {
-    if (count < 0 || (count > 0 && labels == nullptr)) return PRO_TK_GENERAL_ERROR;
+ProError radiogroupLabelsSet(ProAppId app, const char* dialog, const char* component, int count, wchar_t** labels)
+{
+    if (count < 0 || (count > 0 && labels == nullptr))
+        return PRO_TK_GENERAL_ERROR;
     std::vector<std::string> list;
-    for (int i = 0; i < count; ++i) list.push_back(narrow(labels[i]));
+    for (int i = 0; i < count; ++i)
+        list.push_back(narrow(labels[i]));
     Target t;
     if (!findTarget(app, "ProUIRadiogroupLabelsSet", dialog, component, {"radiogroup"}, joinList(list), t))
         return PRO_TK_GENERAL_ERROR;
@@ -497,9 +582,10 @@ ProError radiogroupLabelsSet(ProAppId app, const char* dialog, const char* compo
     return PRO_TK_NO_ERROR;
 }
 
-ProError radiogroupSelectednamesSet(ProAppId app, const char* dialog, const char* component, int count,
-                                    char** names) {
-    if (count < 0 || (count > 0 && names == nullptr)) return PRO_TK_GENERAL_ERROR;
+ProError radiogroupSelectednamesSet(ProAppId app, const char* dialog, const char* component, int count, char** names)
+{
+    if (count < 0 || (count > 0 && names == nullptr))
+        return PRO_TK_GENERAL_ERROR;
     std::vector<std::string> list = narrowList(count, names);
     Target t;
     if (!findTarget(app, "ProUIRadiogroupSelectednamesSet", dialog, component, {"radiogroup"}, joinList(list), t))
@@ -514,9 +600,10 @@ ProError radiogroupSelectednamesSet(ProAppId app, const char* dialog, const char
     return PRO_TK_NO_ERROR;
 }
 
-ProError radiogroupSelectednamesGet(ProAppId app, const char* dialog, const char* component, int* count,
-                                    char*** names) {
-    if (count == nullptr || names == nullptr) return PRO_TK_GENERAL_ERROR;
+ProError radiogroupSelectednamesGet(ProAppId app, const char* dialog, const char* component, int* count, char*** names)
+{
+    if (count == nullptr || names == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     Target t;
     if (!findTarget(app, "ProUIRadiogroupSelectednamesGet", dialog, component, {"radiogroup"}, "", t))
         return PRO_TK_GENERAL_ERROR;
@@ -525,7 +612,8 @@ ProError radiogroupSelectednamesGet(ProAppId app, const char* dialog, const char
     return PRO_TK_NO_ERROR;
 }
 
-ProError inputpanelValueSet(ProAppId app, const char* dialog, const char* component, const wchar_t* value) {
+ProError inputpanelValueSet(ProAppId app, const char* dialog, const char* component, const wchar_t* value)
+{
     Target t;
     std::string text = narrow(value);
     if (!findTarget(app, "ProUIInputpanelValueSet", dialog, component, {"inputpanel"}, text, t))
@@ -535,8 +623,10 @@ ProError inputpanelValueSet(ProAppId app, const char* dialog, const char* compon
     return PRO_TK_NO_ERROR;
 }
 
-ProError inputpanelWidestringGet(ProAppId app, const char* dialog, const char* component, wchar_t** value) {
-    if (value == nullptr) return PRO_TK_GENERAL_ERROR;
+ProError inputpanelWidestringGet(ProAppId app, const char* dialog, const char* component, wchar_t** value)
+{
+    if (value == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     Target t;
     if (!findTarget(app, "ProUIInputpanelWidestringGet", dialog, component, {"inputpanel"}, "", t))
         return PRO_TK_GENERAL_ERROR;
@@ -546,7 +636,8 @@ ProError inputpanelWidestringGet(ProAppId app, const char* dialog, const char* c
 
 }  // namespace
 
-void registerDialogFunctions(FunctionTable& table) {
+void registerDialogFunctions(FunctionTable& table)
+{
     SIM_HOST_FUNCTION(table, ProUIDialogCreate, dialogCreate);
     SIM_HOST_FUNCTION(table, ProUIDialogActivate, dialogActivate);
     SIM_HOST_FUNCTION(table, ProUIDialogExit, dialogExit);

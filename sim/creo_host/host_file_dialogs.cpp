@@ -6,9 +6,11 @@ namespace sim {
 namespace {
 
 ProError fileDialog(const char* function, const std::string& kind, ProAppId app, const wchar_t* title,
-                    const wchar_t* filter, const wchar_t* startFolder, const wchar_t* defaultName, wchar_t* result) {
+                    const wchar_t* filter, const wchar_t* startFolder, const wchar_t* defaultName, wchar_t* result)
+{
     HostState* state = enterHost(app, function);
-    if (state == nullptr || result == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || result == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     FileDialogRequest request;
     request.kind = kind;
     request.title = narrow(title);
@@ -16,7 +18,8 @@ ProError fileDialog(const char* function, const std::string& kind, ProAppId app,
     request.startFolder = narrow(startFolder);
     request.defaultName = narrow(defaultName);
     FileAnswer answer;
-    if (!state->script.takeFileAnswer(kind, answer)) answer = FileAnswer{"cancel", ""};
+    if (!state->script.takeFileAnswer(kind, answer))
+        answer = FileAnswer{"cancel", ""};
     request.answer = answer.kind;
     request.path = answer.path;
     state->fileDialogs.push_back(request);
@@ -36,18 +39,21 @@ ProError fileDialog(const char* function, const std::string& kind, ProAppId app,
 }
 
 ProError fileOpen(ProAppId app, const wchar_t* title, const wchar_t* filter, ProPath*, ProName*,
-                  const wchar_t* startFolder, const wchar_t* defaultName, wchar_t* result) {
+                  const wchar_t* startFolder, const wchar_t* defaultName, wchar_t* result)
+{
     return fileDialog("ProFileOpen", "open", app, title, filter, startFolder, defaultName, result);
 }
 
 ProError fileSave(ProAppId app, const wchar_t* title, const wchar_t* filter, ProPath*, ProName*,
-                  const wchar_t* startFolder, const wchar_t* defaultName, wchar_t* result) {
+                  const wchar_t* startFolder, const wchar_t* defaultName, wchar_t* result)
+{
     return fileDialog("ProFileSave", "save", app, title, filter, startFolder, defaultName, result);
 }
 
 }  // namespace
 
-void registerFileDialogFunctions(FunctionTable& table) {
+void registerFileDialogFunctions(FunctionTable& table)
+{
     SIM_HOST_FUNCTION(table, ProFileOpen, fileOpen);
     SIM_HOST_FUNCTION(table, ProFileSave, fileSave);
 }

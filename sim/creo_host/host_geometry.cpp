@@ -12,23 +12,29 @@ namespace sim {
 
 std::string geometrySubject(const Model& model, int id) { return model.name + ":" + std::to_string(id); }
 
-HostSurface* hostSurface(HostState& state, const void* handle, const char* function) {
-    if (handle == nullptr) return nullptr;
+HostSurface* hostSurface(HostState& state, const void* handle, const char* function)
+{
+    if (handle == nullptr)
+        return nullptr;
     for (const auto& model : state.session.models()) {
         const GeometryArea* area = model->findArea<GeometryArea>();
         HostSurface* surface = area != nullptr ? area->findSurface(handle) : nullptr;
-        if (surface != nullptr) return surface;
+        if (surface != nullptr)
+            return surface;
     }
     state.error(std::string(function) + " with something that is no surface");
     return nullptr;
 }
 
-HostQuilt* hostQuilt(HostState& state, const void* handle, const char* function) {
-    if (handle == nullptr) return nullptr;
+HostQuilt* hostQuilt(HostState& state, const void* handle, const char* function)
+{
+    if (handle == nullptr)
+        return nullptr;
     for (const auto& model : state.session.models()) {
         const GeometryArea* area = model->findArea<GeometryArea>();
         HostQuilt* quilt = area != nullptr ? area->findQuilt(handle) : nullptr;
-        if (quilt != nullptr) return quilt;
+        if (quilt != nullptr)
+            return quilt;
     }
     state.error(std::string(function) + " with something that is no quilt");
     return nullptr;
@@ -46,23 +52,29 @@ struct GeometryItem {
     bool inactive = false;
 };
 
-GeometryItem geometryItem(HostState& state, const ProGeomitem* item, const char* function) {
+GeometryItem geometryItem(HostState& state, const ProGeomitem* item, const char* function)
+{
     GeometryItem found;
-    if (item == nullptr) return found;
+    if (item == nullptr)
+        return found;
     Model* model = validModel(state, item->owner, function);
     const GeometryArea* area = model != nullptr ? model->findArea<GeometryArea>() : nullptr;
-    if (area == nullptr) return found;
+    if (area == nullptr)
+        return found;
     if (item->type == kItemTypeSurface) {
         auto it = area->surfaceById.find(item->id);
-        if (it == area->surfaceById.end()) return found;
+        if (it == area->surfaceById.end())
+            return found;
         found.surface = it->second;
         found.featureId = it->second->featureId;
         found.inactive = it->second->inactive;
     } else if (item->type == kItemTypeQuilt) {
         for (const auto& q : area->quilts) {
-            if (q->id == item->id) found.quilt = q.get();
+            if (q->id == item->id)
+                found.quilt = q.get();
         }
-        if (found.quilt == nullptr) return found;
+        if (found.quilt == nullptr)
+            return found;
         found.featureId = found.quilt->featureId;
         found.inactive = found.quilt->inactive;
     } else {
@@ -72,53 +84,65 @@ GeometryItem geometryItem(HostState& state, const ProGeomitem* item, const char*
     return found;
 }
 
-const std::vector<std::unique_ptr<HostSurface>>* noSurfaces() {
+const std::vector<std::unique_ptr<HostSurface>>* noSurfaces()
+{
     static const std::vector<std::unique_ptr<HostSurface>> none;
     return &none;
 }
 
 ProError visitSurfaces(HostState& state, const char* what, const std::vector<std::unique_ptr<HostSurface>>& surfaces,
-                       ProSurfaceVisitAction action, ProSurfaceFilterAction filter, ProAppData data) {
+                       ProSurfaceVisitAction action, ProSurfaceFilterAction filter, ProAppData data)
+{
     std::vector<ProSurface> items;
     items.reserve(surfaces.size());
-    for (const auto& s : surfaces) items.push_back(reinterpret_cast<ProSurface>(s.get()));
+    for (const auto& s : surfaces)
+        items.push_back(reinterpret_cast<ProSurface>(s.get()));
     return visitItems(state, what, items, action, filter, data);
 }
 
 ProError solidSurfaceVisit(ProAppId app, ProSolid handle, ProSurfaceVisitAction action, ProSurfaceFilterAction filter,
-                           ProAppData data) {
+                           ProAppData data)
+{
     HostState* state = nullptr;
     Model* model = enterModel(app, "ProSolidSurfaceVisit", handle, &state);
-    if (model == nullptr || state->fails("ProSolidSurfaceVisit", model->name)) return PRO_TK_GENERAL_ERROR;
+    if (model == nullptr || state->fails("ProSolidSurfaceVisit", model->name))
+        return PRO_TK_GENERAL_ERROR;
     const GeometryArea* area = model->findArea<GeometryArea>();
     return visitSurfaces(*state, "ProSolidSurfaceVisit", area != nullptr ? area->surfaces : *noSurfaces(), action,
                          filter, data);
 }
 
 ProError solidQuiltVisit(ProAppId app, ProSolid handle, ProQuiltVisitAction action, ProQuiltFilterAction filter,
-                         ProAppData data) {
+                         ProAppData data)
+{
     HostState* state = nullptr;
     Model* model = enterModel(app, "ProSolidQuiltVisit", handle, &state);
-    if (model == nullptr || state->fails("ProSolidQuiltVisit", model->name)) return PRO_TK_GENERAL_ERROR;
+    if (model == nullptr || state->fails("ProSolidQuiltVisit", model->name))
+        return PRO_TK_GENERAL_ERROR;
     std::vector<ProQuilt> items;
     if (const GeometryArea* area = model->findArea<GeometryArea>())
-        for (const auto& q : area->quilts) items.push_back(reinterpret_cast<ProQuilt>(q.get()));
+        for (const auto& q : area->quilts)
+            items.push_back(reinterpret_cast<ProQuilt>(q.get()));
     return visitItems(*state, "ProSolidQuiltVisit", items, action, filter, data);
 }
 
 ProError quiltSurfaceVisit(ProAppId app, ProQuilt handle, ProSurfaceVisitAction action, ProSurfaceFilterAction filter,
-                           ProAppData data) {
+                           ProAppData data)
+{
     HostState* state = enterHost(app, "ProQuiltSurfaceVisit");
-    if (state == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     HostQuilt* quilt = hostQuilt(*state, handle, "ProQuiltSurfaceVisit");
     if (quilt == nullptr || state->fails("ProQuiltSurfaceVisit", geometrySubject(*quilt->model, quilt->id)))
         return PRO_TK_GENERAL_ERROR;
     return visitSurfaces(*state, "ProQuiltSurfaceVisit", quilt->surfaces, action, filter, data);
 }
 
-ProError surfaceIdGet(ProAppId app, ProSurface handle, int* id) {
+ProError surfaceIdGet(ProAppId app, ProSurface handle, int* id)
+{
     HostState* state = enterHost(app, "ProSurfaceIdGet");
-    if (state == nullptr || id == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || id == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     HostSurface* surface = hostSurface(*state, handle, "ProSurfaceIdGet");
     if (surface == nullptr || state->fails("ProSurfaceIdGet", geometrySubject(*surface->model, surface->id)))
         return PRO_TK_GENERAL_ERROR;
@@ -126,39 +150,49 @@ ProError surfaceIdGet(ProAppId app, ProSurface handle, int* id) {
     return PRO_TK_NO_ERROR;
 }
 
-ProError surfaceToGeomitem(ProAppId app, ProSolid modelHandle, ProSurface handle, ProGeomitem* item) {
+ProError surfaceToGeomitem(ProAppId app, ProSolid modelHandle, ProSurface handle, ProGeomitem* item)
+{
     HostState* state = nullptr;
     Model* model = enterModel(app, "ProSurfaceToGeomitem", modelHandle, &state);
-    if (model == nullptr || item == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (model == nullptr || item == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     HostSurface* surface = hostSurface(*state, handle, "ProSurfaceToGeomitem");
-    if (surface == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (surface == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     if (surface->model != model) {
         state->error("ProSurfaceToGeomitem with a surface of another model");
         return PRO_TK_GENERAL_ERROR;
     }
-    if (state->fails("ProSurfaceToGeomitem", geometrySubject(*model, surface->id))) return PRO_TK_GENERAL_ERROR;
+    if (state->fails("ProSurfaceToGeomitem", geometrySubject(*model, surface->id)))
+        return PRO_TK_GENERAL_ERROR;
     *item = ProGeomitem{modelHandle, surface->id, kItemTypeSurface};
     return PRO_TK_NO_ERROR;
 }
 
-ProError quiltToGeomitem(ProAppId app, ProSolid modelHandle, ProQuilt handle, ProGeomitem* item) {
+ProError quiltToGeomitem(ProAppId app, ProSolid modelHandle, ProQuilt handle, ProGeomitem* item)
+{
     HostState* state = nullptr;
     Model* model = enterModel(app, "ProQuiltToGeomitem", modelHandle, &state);
-    if (model == nullptr || item == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (model == nullptr || item == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     HostQuilt* quilt = hostQuilt(*state, handle, "ProQuiltToGeomitem");
-    if (quilt == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (quilt == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     if (quilt->model != model) {
         state->error("ProQuiltToGeomitem with a quilt of another model");
         return PRO_TK_GENERAL_ERROR;
     }
-    if (state->fails("ProQuiltToGeomitem", geometrySubject(*model, quilt->id))) return PRO_TK_GENERAL_ERROR;
+    if (state->fails("ProQuiltToGeomitem", geometrySubject(*model, quilt->id)))
+        return PRO_TK_GENERAL_ERROR;
     *item = ProGeomitem{modelHandle, quilt->id, kItemTypeQuilt};
     return PRO_TK_NO_ERROR;
 }
 
-ProError quiltIdGet(ProAppId app, ProQuilt handle, int* id) {
+ProError quiltIdGet(ProAppId app, ProQuilt handle, int* id)
+{
     HostState* state = enterHost(app, "ProQuiltIdGet");
-    if (state == nullptr || id == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || id == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     HostQuilt* quilt = hostQuilt(*state, handle, "ProQuiltIdGet");
     if (quilt == nullptr || state->fails("ProQuiltIdGet", geometrySubject(*quilt->model, quilt->id)))
         return PRO_TK_GENERAL_ERROR;
@@ -166,9 +200,11 @@ ProError quiltIdGet(ProAppId app, ProQuilt handle, int* id) {
     return PRO_TK_NO_ERROR;
 }
 
-ProError quiltIsBackupgeometry(ProAppId app, ProQuilt handle, ProBoolean* isBackup) {
+ProError quiltIsBackupgeometry(ProAppId app, ProQuilt handle, ProBoolean* isBackup)
+{
     HostState* state = enterHost(app, "ProQuiltIsBackupgeometry");
-    if (state == nullptr || isBackup == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || isBackup == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     HostQuilt* quilt = hostQuilt(*state, handle, "ProQuiltIsBackupgeometry");
     if (quilt == nullptr || state->fails("ProQuiltIsBackupgeometry", geometrySubject(*quilt->model, quilt->id)))
         return PRO_TK_GENERAL_ERROR;
@@ -176,9 +212,11 @@ ProError quiltIsBackupgeometry(ProAppId app, ProQuilt handle, ProBoolean* isBack
     return PRO_TK_NO_ERROR;
 }
 
-ProError geomitemFeatureGet(ProAppId app, ProGeomitem* item, ProFeature* feature) {
+ProError geomitemFeatureGet(ProAppId app, ProGeomitem* item, ProFeature* feature)
+{
     HostState* state = enterHost(app, "ProGeomitemFeatureGet");
-    if (state == nullptr || feature == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || feature == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     GeometryItem found = geometryItem(*state, item, "ProGeomitemFeatureGet");
     if (found.model == nullptr || state->fails("ProGeomitemFeatureGet", geometrySubject(*found.model, item->id)))
         return PRO_TK_GENERAL_ERROR;
@@ -186,9 +224,11 @@ ProError geomitemFeatureGet(ProAppId app, ProGeomitem* item, ProFeature* feature
     return PRO_TK_NO_ERROR;
 }
 
-ProError geomitemIsInactive(ProAppId app, ProGeomitem* item, ProBoolean* inactive) {
+ProError geomitemIsInactive(ProAppId app, ProGeomitem* item, ProBoolean* inactive)
+{
     HostState* state = enterHost(app, "ProGeomitemIsInactive");
-    if (state == nullptr || inactive == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || inactive == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     GeometryItem found = geometryItem(*state, item, "ProGeomitemIsInactive");
     if (found.model == nullptr || state->fails("ProGeomitemIsInactive", geometrySubject(*found.model, item->id)))
         return PRO_TK_GENERAL_ERROR;
@@ -198,20 +238,24 @@ ProError geomitemIsInactive(ProAppId app, ProGeomitem* item, ProBoolean* inactiv
 
 // Quilts and features can be hidden; surfaces and models (whose items carry
 // the model's type, host_appearances.cpp) never are.
-ProError modelitemIsHidden(ProAppId app, ProModelitem* item, ProBoolean* hidden) {
+ProError modelitemIsHidden(ProAppId app, ProModelitem* item, ProBoolean* hidden)
+{
     HostState* state = enterHost(app, "ProModelitemIsHidden");
-    if (state == nullptr || item == nullptr || hidden == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (state == nullptr || item == nullptr || hidden == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     Model* model = validModel(*state, item->owner, "ProModelitemIsHidden");
     if (model == nullptr || state->fails("ProModelitemIsHidden", geometrySubject(*model, item->id)))
         return PRO_TK_GENERAL_ERROR;
     const GeometryArea* area = model->findArea<GeometryArea>();
     bool isHidden = false;
     if (item->type == kItemTypeFeature) {
-        if (model->feature(item->id) == nullptr) return PRO_TK_GENERAL_ERROR;
+        if (model->feature(item->id) == nullptr)
+            return PRO_TK_GENERAL_ERROR;
         isHidden = area != nullptr && area->hiddenFeatures.count(item->id) != 0;
     } else if (item->type == kItemTypeQuilt || item->type == kItemTypeSurface) {
         GeometryItem found = geometryItem(*state, item, "ProModelitemIsHidden");
-        if (found.model == nullptr) return PRO_TK_GENERAL_ERROR;
+        if (found.model == nullptr)
+            return PRO_TK_GENERAL_ERROR;
         isHidden = found.quilt != nullptr && found.quilt->hidden;
     } else if (item->type != PRO_MDL_ASSEMBLY && item->type != PRO_MDL_PART) {
         return PRO_TK_GENERAL_ERROR;
@@ -222,13 +266,15 @@ ProError modelitemIsHidden(ProAppId app, ProModelitem* item, ProBoolean* hidden)
 
 // The box of every surface and facet of the model; a failure for a model
 // without geometry.
-ProError solidOutlineGet(ProAppId app, ProSolid handle, Pro3dPnt* outline) {
+ProError solidOutlineGet(ProAppId app, ProSolid handle, Pro3dPnt* outline)
+{
     HostState* state = nullptr;
     Model* model = enterModel(app, "ProSolidOutlineGet", handle, &state);
     if (model == nullptr || outline == nullptr || state->fails("ProSolidOutlineGet", model->name))
         return PRO_TK_GENERAL_ERROR;
     const GeometryArea* area = model->findArea<GeometryArea>();
-    if (area == nullptr) return PRO_TK_GENERAL_ERROR;
+    if (area == nullptr)
+        return PRO_TK_GENERAL_ERROR;
     const double inf = std::numeric_limits<double>::infinity();
     Point3 low{{inf, inf, inf}}, high{{-inf, -inf, -inf}};
     bool any = false;
@@ -247,7 +293,8 @@ ProError solidOutlineGet(ProAppId app, ProSolid handle, Pro3dPnt* outline) {
             }
         }
     }
-    if (!any) return PRO_TK_GENERAL_ERROR;
+    if (!any)
+        return PRO_TK_GENERAL_ERROR;
     for (std::size_t c = 0; c < 3; ++c) {
         outline[0][c] = low[c];
         outline[1][c] = high[c];
@@ -257,7 +304,8 @@ ProError solidOutlineGet(ProAppId app, ProSolid handle, Pro3dPnt* outline) {
 
 }  // namespace
 
-void registerGeometryFunctions(FunctionTable& table) {
+void registerGeometryFunctions(FunctionTable& table)
+{
     SIM_HOST_FUNCTION(table, ProSolidSurfaceVisit, solidSurfaceVisit);
     SIM_HOST_FUNCTION(table, ProSolidQuiltVisit, solidQuiltVisit);
     SIM_HOST_FUNCTION(table, ProQuiltSurfaceVisit, quiltSurfaceVisit);

@@ -73,7 +73,8 @@ struct DialogComponent {
     ProUIAction updateAction = nullptr;
     ProAppData updateData = nullptr;
 
-    std::string attribute(const std::string& key) const {
+    std::string attribute(const std::string& key) const
+    {
         auto it = attributes.find(key);
         return it == attributes.end() ? std::string() : it->second;
     }
@@ -81,28 +82,32 @@ struct DialogComponent {
 
 struct Dialog {
     std::string name;
-    std::string resourceFile;    // as given to ProUIDialogCreate ("" for none)
-    std::string resourceFolder;  // the folder the host kit added
+    std::string resourceFile;                                  // as given to ProUIDialogCreate ("" for none)
+    std::string resourceFolder;                                // the folder the host kit added
     std::vector<std::unique_ptr<DialogComponent>> components;  // in order of adding
     std::vector<DialogCall> calls;
 
     bool resizable = true;
     bool destroyed = false;
     int activations = 0;
-    int depth = 0;               // number of dialogs active around this one's activation
+    int depth = 0;  // number of dialogs active around this one's activation
     bool exitRequested = false;
-    int exitStatus = 0;          // status of the last ProUIDialogExit
-    bool closedByUser = false;   // the script ran out: ended as by the close control
+    int exitStatus = 0;         // status of the last ProUIDialogExit
+    bool closedByUser = false;  // the script ran out: ended as by the close control
 
-    DialogComponent* component(const std::string& componentName) const {
+    DialogComponent* component(const std::string& componentName) const
+    {
         for (const auto& c : components)
-            if (c->name == componentName) return c.get();
+            if (c->name == componentName)
+                return c.get();
         return nullptr;
     }
     // Component names in the order they were added.
-    std::vector<std::string> componentNames() const {
+    std::vector<std::string> componentNames() const
+    {
         std::vector<std::string> result;
-        for (const auto& c : components) result.push_back(c->name);
+        for (const auto& c : components)
+            result.push_back(c->name);
         return result;
     }
 };
@@ -111,8 +116,8 @@ struct Dialog {
 struct FileDialogRequest {
     std::string kind;  // "open" or "save"
     std::string title, filter, startFolder, defaultName;
-    std::string answer;      // "path", "cancel" or "error"
-    std::string path;        // the path handed back for "path"
+    std::string answer;  // "path", "cancel" or "error"
+    std::string path;    // the path handed back for "path"
 };
 
 }  // namespace sim

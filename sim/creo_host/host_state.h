@@ -28,7 +28,8 @@ class FunctionTable {
 public:
     void add(const std::string& name, ProHostFunction function) { functions_[name] = function; }
     void remove(const std::string& name) { functions_.erase(name); }
-    ProHostFunction find(const std::string& name) const {
+    ProHostFunction find(const std::string& name) const
+    {
         auto it = functions_.find(name);
         return it == functions_.end() ? nullptr : it->second;
     }
@@ -47,18 +48,19 @@ struct HostEntry;
 template <typename Site, typename... Args>
 struct HostEntry<Site, ProError (*)(ProAppId, Args...)> {
     static inline ProError (*target)(ProAppId, Args...) = nullptr;
-    static ProError call(ProAppId app, Args... args) {
+    static ProError call(ProAppId app, Args... args)
+    {
         HostClock::Inside inside;
         return target(app, args...);
     }
 };
 
-#define SIM_HOST_FUNCTION(table, name, function)                                        \
-    do {                                                                                \
-        struct Site;                                                                    \
-        using Entry = sim::HostEntry<Site, name##_v_fn>;                                \
-        Entry::target = (function);                                                     \
-        (table).add(#name "_v", reinterpret_cast<ProHostFunction>(&Entry::call));       \
+#define SIM_HOST_FUNCTION(table, name, function)                                                                       \
+    do {                                                                                                               \
+        struct Site;                                                                                                   \
+        using Entry = sim::HostEntry<Site, name##_v_fn>;                                                               \
+        Entry::target = (function);                                                                                    \
+        (table).add(#name "_v", reinterpret_cast<ProHostFunction>(&Entry::call));                                      \
     } while (0)
 
 struct SelectionStore;  // host_assemblies.cpp
@@ -93,11 +95,13 @@ struct HostState {
     // subject is what the function names in its description (a model name,
     // "model:feature id", ...).
     std::set<std::pair<std::string, std::string>> failures;
-    bool fails(const std::string& function, const std::string& subject) const {
+    bool fails(const std::string& function, const std::string& subject) const
+    {
         return failures.count({function, ""}) != 0 || failures.count({function, subject}) != 0;
     }
 
-    void error(const std::string& message) {
+    void error(const std::string& message)
+    {
         errors.push_back(message);
         transcript.push_back("host error: " + message);
     }
@@ -113,6 +117,12 @@ struct HostState {
 // std::runtime_error for a function switched to throw inside callbacks
 // while a callback runs.
 HostState* enterHost(ProAppId app, const char* function);
+
+// Gives back the record of `kind` that `handle` is, for the free function
+// `function`: PRO_TK_NO_ERROR, or a host error naming `what` and
+// PRO_TK_GENERAL_ERROR when the handle is no live record of that kind.
+ProError freeHostRecord(HostState& state, const char* function, const std::string& kind, const void* handle,
+                        const char* what);
 
 // The model behind a handle; null for a null handle, and null with a host
 // error for a handle that is no model.
@@ -168,7 +178,8 @@ bool copyToField(wchar_t* field, int size, const std::wstring& text);
 // Runs a plug-in callback, recording an exception that escapes it.
 // The host clock stops while the callback runs.
 template <typename F>
-bool runPluginCallback(HostState& state, const std::string& what, F&& callback) {
+bool runPluginCallback(HostState& state, const std::string& what, F&& callback)
+{
     HostClock::Outside outside;
     try {
         callback();

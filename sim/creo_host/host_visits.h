@@ -19,7 +19,8 @@ namespace sim {
 // callbacks receive (a record pointer or a handle).
 template <typename Item, typename Filter, typename Action>
 ProError visitItems(HostState& state, const std::string& what, const std::vector<Item>& items, Action action,
-                    Filter filter, ProAppData data) {
+                    Filter filter, ProAppData data)
+{
     if (action == nullptr) {
         state.error(what + " without an action");
         return PRO_TK_GENERAL_ERROR;
@@ -30,11 +31,13 @@ ProError visitItems(HostState& state, const std::string& what, const std::vector
         if (filter != nullptr &&
             !runPluginCallback(state, "the filter of " + what, [&] { answer = filter(item, data); }))
             return PRO_TK_GENERAL_ERROR;
-        if (answer == PRO_TK_CONTINUE) continue;
+        if (answer == PRO_TK_CONTINUE)
+            continue;
         ProError result = PRO_TK_NO_ERROR;
         if (!runPluginCallback(state, "the action of " + what, [&] { result = action(item, answer, data); }))
             return PRO_TK_GENERAL_ERROR;
-        if (result != PRO_TK_NO_ERROR) return result;
+        if (result != PRO_TK_NO_ERROR)
+            return result;
     }
     return PRO_TK_NO_ERROR;
 }

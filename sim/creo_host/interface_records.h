@@ -99,7 +99,7 @@ struct TopoContour {
 struct EdgeSide {
     int surfaceId = 0;  // 0: no surface on this side
     int direction = 0;
-    UvCurve curve;      // type PRO_CURVE_TYPE_NONE when the side has none
+    UvCurve curve;  // type PRO_CURVE_TYPE_NONE when the side has none
 };
 
 struct TopoEdge {
@@ -130,7 +130,7 @@ struct InterfaceArea : ModelArea {
 
     // The derived topology (modelTopology), made once.
     bool derived = false;
-    std::vector<std::unique_ptr<TopoEdge>> edges;  // by id, from 1
+    std::vector<std::unique_ptr<TopoEdge>> edges;                       // by id, from 1
     std::map<int, std::vector<std::unique_ptr<TopoContour>>> contours;  // by surface id
     std::set<const void*> contourHandles;
     std::set<const void*> edgeHandles;

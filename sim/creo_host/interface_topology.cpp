@@ -17,12 +17,14 @@ constexpr int kSamples = 5;
 // The cells uses are sorted into by their middle point: larger than the tolerance.
 constexpr double kCellSize = 1e-3;
 
-double distance(const Point3& a, const Point3& b) {
+double distance(const Point3& a, const Point3& b)
+{
     const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
     return std::sqrt(x * x + y * y + z * z);
 }
 
-Point3 at(const SurfaceShape& shape, const UvCurve& curve, double fraction) {
+Point3 at(const SurfaceShape& shape, const UvCurve& curve, double fraction)
+{
     double low = 0.0, high = 0.0;
     curveRange(curve, low, high);
     const Point3 uv = evaluateCurve(curve, low + (high - low) * fraction);
@@ -39,15 +41,18 @@ struct Use {
     TopoEdge* edge = nullptr;
 };
 
-bool coincide(const Use& a, const Use& b, bool reversed) {
+bool coincide(const Use& a, const Use& b, bool reversed)
+{
     for (int k = 0; k < kSamples; ++k) {
         const Point3& other = b.samples[static_cast<std::size_t>(reversed ? kSamples - 1 - k : k)];
-        if (distance(a.samples[static_cast<std::size_t>(k)], other) > kMeetTolerance) return false;
+        if (distance(a.samples[static_cast<std::size_t>(k)], other) > kMeetTolerance)
+            return false;
     }
     return true;
 }
 
-TopoEdge* newEdge(InterfaceArea& area) {
+TopoEdge* newEdge(InterfaceArea& area)
+{
     area.edges.push_back(std::make_unique<TopoEdge>());
     TopoEdge* edge = area.edges.back().get();
     edge->id = static_cast<int>(area.edges.size());
@@ -56,7 +61,8 @@ TopoEdge* newEdge(InterfaceArea& area) {
     return edge;
 }
 
-void setSide(EdgeSide& side, const Use& use, bool reversed) {
+void setSide(EdgeSide& side, const Use& use, bool reversed)
+{
     side.surfaceId = use.surface->id;
     side.direction = reversed ? 1 : 0;
     side.curve = reversed ? reversedCurve(use.curve) : use.curve;
@@ -64,7 +70,8 @@ void setSide(EdgeSide& side, const Use& use, bool reversed) {
 
 }  // namespace
 
-UvCurve uvLine(double u0, double v0, double u1, double v1) {
+UvCurve uvLine(double u0, double v0, double u1, double v1)
+{
     UvCurve line;
     line.degree = 1;
     line.knots = {0.0, 0.0, 1.0, 1.0};
@@ -72,9 +79,11 @@ UvCurve uvLine(double u0, double v0, double u1, double v1) {
     return line;
 }
 
-UvCurve uvCircle(double u, double v, double radius, bool clockwise) {
+UvCurve uvCircle(double u, double v, double radius, bool clockwise)
+{
     // The control polygon is the square around the circle; its corners weigh cos 45 degrees.
-    static const double directions[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+    static const double directions[9][2] = {{1, 0},   {1, 1},  {0, 1},  {-1, 1}, {-1, 0},
+                                            {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
     const double corner = std::sqrt(0.5);
     UvCurve circle;
     circle.degree = 2;
@@ -87,7 +96,8 @@ UvCurve uvCircle(double u, double v, double radius, bool clockwise) {
     return circle;
 }
 
-UvCurve reversedCurve(const UvCurve& curve) {
+UvCurve reversedCurve(const UvCurve& curve)
+{
     UvCurve reversed = curve;
     const std::size_t n = curve.knots.size();
     for (std::size_t i = 1; i < n; ++i)
@@ -97,15 +107,18 @@ UvCurve reversedCurve(const UvCurve& curve) {
     return reversed;
 }
 
-void curveRange(const UvCurve& curve, double& low, double& high) {
+void curveRange(const UvCurve& curve, double& low, double& high)
+{
     const int n = static_cast<int>(curve.knots.size());
     low = high = 0.0;
-    if (curve.degree < 0 || n < 2 * curve.degree + 2) return;
+    if (curve.degree < 0 || n < 2 * curve.degree + 2)
+        return;
     low = curve.knots[static_cast<std::size_t>(curve.degree)];
     high = curve.knots[static_cast<std::size_t>(n - curve.degree - 1)];
 }
 
-Point3 evaluateCurve(const UvCurve& curve, double t) {
+Point3 evaluateCurve(const UvCurve& curve, double t)
+{
     const int p = curve.degree;
     const int count = static_cast<int>(curve.points.size());
     const bool rational = !curve.weights.empty();
@@ -124,15 +137,19 @@ Point3 evaluateCurve(const UvCurve& curve, double t) {
     for (int k = 0; k <= p; ++k) {
         const std::size_t i = static_cast<std::size_t>(span - p + k);
         const double b = basis[k] * (rational ? curve.weights[i] : 1.0);
-        for (std::size_t c = 0; c < 3; ++c) sum[c] += b * curve.points[i][c];
+        for (std::size_t c = 0; c < 3; ++c)
+            sum[c] += b * curve.points[i][c];
         weight += b;
     }
-    if (weight == 0.0) return Point3{};
-    for (double& c : sum) c /= weight;
+    if (weight == 0.0)
+        return Point3{};
+    for (double& c : sum)
+        c /= weight;
     return sum;
 }
 
-BsplinePatchShape interfacePatch(const SurfaceShape& shape) {
+BsplinePatchShape interfacePatch(const SurfaceShape& shape)
+{
     const ParameterRange& r = shape.range;
     BsplinePatchShape patch;
     switch (shape.kind) {
@@ -141,7 +158,8 @@ BsplinePatchShape interfacePatch(const SurfaceShape& shape) {
         patch.uKnots = {r.uMin, r.uMin, r.uMax, r.uMax};
         patch.vKnots = {r.vMin, r.vMin, r.vMax, r.vMax};
         for (double u : {r.uMin, r.uMax})
-            for (double v : {r.vMin, r.vMax}) patch.controlPoints.push_back(evaluateSurface(shape, u, v).point);
+            for (double v : {r.vMin, r.vMax})
+                patch.controlPoints.push_back(evaluateSurface(shape, u, v).point);
         break;
     case ShapeKind::Cylinder: {
         const CylinderShape& c = shape.cylinder;
@@ -185,19 +203,25 @@ BsplinePatchShape interfacePatch(const SurfaceShape& shape) {
     return patch;
 }
 
-std::vector<HostSurface*> surfacesInVisitOrder(Model& model) {
+std::vector<HostSurface*> surfacesInVisitOrder(Model& model)
+{
     std::vector<HostSurface*> surfaces;
     const GeometryArea* geometry = model.findArea<GeometryArea>();
-    if (geometry == nullptr) return surfaces;
-    for (const auto& s : geometry->surfaces) surfaces.push_back(s.get());
+    if (geometry == nullptr)
+        return surfaces;
+    for (const auto& s : geometry->surfaces)
+        surfaces.push_back(s.get());
     for (const auto& q : geometry->quilts)
-        for (const auto& s : q->surfaces) surfaces.push_back(s.get());
+        for (const auto& s : q->surfaces)
+            surfaces.push_back(s.get());
     return surfaces;
 }
 
-InterfaceArea& modelTopology(Model& model) {
+InterfaceArea& modelTopology(Model& model)
+{
     InterfaceArea& area = model.area<InterfaceArea>();
-    if (area.derived) return area;
+    if (area.derived)
+        return area;
     area.derived = true;
 
     std::vector<Use> uses;
@@ -230,7 +254,8 @@ InterfaceArea& modelTopology(Model& model) {
         addUse(outer, uvLine(r.uMax, r.vMax, r.uMin, r.vMax));
         addUse(outer, uvLine(r.uMin, r.vMax, r.uMin, r.vMin));
         for (const SurfaceHole& hole : area.holes)
-            if (hole.surfaceId == surface->id) addUse(addContour(-1), uvCircle(hole.u, hole.v, hole.radius, true));
+            if (hole.surfaceId == surface->id)
+                addUse(addContour(-1), uvCircle(hole.u, hole.v, hole.radius, true));
     }
 
     // Coinciding sides share their middle point (either way round): they are
@@ -249,11 +274,13 @@ InterfaceArea& modelTopology(Model& model) {
         return cell;
     };
     for (std::size_t i = 0; i < uses.size(); ++i)
-        if (!uses[i].degenerate) byMiddle[cellOf(uses[i].samples[kSamples / 2])].push_back(i);
+        if (!uses[i].degenerate)
+            byMiddle[cellOf(uses[i].samples[kSamples / 2])].push_back(i);
 
     for (std::size_t i = 0; i < uses.size(); ++i) {
         Use& a = uses[i];
-        if (a.edge != nullptr) continue;
+        if (a.edge != nullptr)
+            continue;
         std::vector<std::size_t> candidates;
         if (!a.degenerate) {
             const std::array<long long, 3> cell = cellOf(a.samples[kSamples / 2]);
@@ -261,17 +288,21 @@ InterfaceArea& modelTopology(Model& model) {
                 for (long long dy = -1; dy <= 1; ++dy)
                     for (long long dz = -1; dz <= 1; ++dz) {
                         auto found = byMiddle.find({{cell[0] + dx, cell[1] + dy, cell[2] + dz}});
-                        if (found == byMiddle.end()) continue;
+                        if (found == byMiddle.end())
+                            continue;
                         for (std::size_t j : found->second)
-                            if (j > i) candidates.push_back(j);
+                            if (j > i)
+                                candidates.push_back(j);
                     }
             std::sort(candidates.begin(), candidates.end());
         }
         for (std::size_t j : candidates) {
             Use& b = uses[j];
-            if (b.edge != nullptr) continue;
+            if (b.edge != nullptr)
+                continue;
             const bool forward = coincide(a, b, false);
-            if (!forward && !coincide(a, b, true)) continue;
+            if (!forward && !coincide(a, b, true))
+                continue;
             a.edge = newEdge(area);
             setSide(a.edge->sides[0], a, false);
             setSide(a.edge->sides[1], b, !forward);
@@ -290,7 +321,8 @@ InterfaceArea& modelTopology(Model& model) {
             setSide(a.edge->sides[0], a, false);
         }
     }
-    for (const Use& use : uses) use.contour->edges.push_back(use.edge);
+    for (const Use& use : uses)
+        use.contour->edges.push_back(use.edge);
     return area;
 }
 

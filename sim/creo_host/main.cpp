@@ -25,17 +25,18 @@
 
 namespace {
 
-int usage(const char* message) {
+int usage(const char* message)
+{
     std::fprintf(stderr, "creo_host: %s\n", message);
-    std::fprintf(stderr,
-                 "usage: creo_host [--plugin LIB] [--app DIR] [--model FIXTURE.xml] [--script SCRIPT]\n"
-                 "                 --run COMMAND [--run COMMAND ...] [--quiet]\n");
+    std::fprintf(stderr, "usage: creo_host [--plugin LIB] [--app DIR] [--model FIXTURE.xml] [--script SCRIPT]\n"
+                         "                 --run COMMAND [--run COMMAND ...] [--quiet]\n");
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::string plugin = ZV_DEFAULT_PLUGIN;
     std::string app = ZV_DEFAULT_APP_FOLDER;
     std::string model, script;
@@ -47,26 +48,37 @@ int main(int argc, char** argv) {
             quiet = true;
             continue;
         }
-        if (i + 1 >= argc) return usage(("missing value for " + option).c_str());
+        if (i + 1 >= argc)
+            return usage(("missing value for " + option).c_str());
         std::string value = argv[++i];
-        if (option == "--plugin") plugin = value;
-        else if (option == "--app") app = value;
-        else if (option == "--model") model = value;
-        else if (option == "--script") script = value;
-        else if (option == "--run") commands.push_back(value);
-        else return usage(("unknown option " + option).c_str());
+        if (option == "--plugin")
+            plugin = value;
+        else if (option == "--app")
+            app = value;
+        else if (option == "--model")
+            model = value;
+        else if (option == "--script")
+            script = value;
+        else if (option == "--run")
+            commands.push_back(value);
+        else
+            return usage(("unknown option " + option).c_str());
     }
-    if (plugin.empty()) return usage("no plug-in given");
-    if (commands.empty()) return usage("no command to run");
+    if (plugin.empty())
+        return usage("no plug-in given");
+    if (commands.empty())
+        return usage("no command to run");
 
     int status = 0;
     std::vector<std::string> transcript, errors, unused;
     try {
         sim::CreoHost host(plugin, app);
-        if (!model.empty()) host.loadModel(model);
+        if (!model.empty())
+            host.loadModel(model);
         if (!script.empty()) {
             std::string error;
-            if (!host.script().load(script, error)) return usage(error.c_str());
+            if (!host.script().load(script, error))
+                return usage(error.c_str());
         }
         if (host.initialize() != 0) {
             status = 2;
@@ -87,9 +99,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!quiet)
-        for (const std::string& line : transcript) std::printf("%s\n", line.c_str());
-    for (const std::string& line : unused) std::fprintf(stderr, "creo_host: script not used: %s\n", line.c_str());
-    for (const std::string& line : errors) std::fprintf(stderr, "creo_host: %s\n", line.c_str());
-    if (status == 0 && !errors.empty()) status = 4;
+        for (const std::string& line : transcript)
+            std::printf("%s\n", line.c_str());
+    for (const std::string& line : unused)
+        std::fprintf(stderr, "creo_host: script not used: %s\n", line.c_str());
+    for (const std::string& line : errors)
+        std::fprintf(stderr, "creo_host: %s\n", line.c_str());
+    if (status == 0 && !errors.empty())
+        status = 4;
     return status;
 }

@@ -30,8 +30,8 @@ typedef std::pair<int, int> LayerItemKey;
 
 struct Feature {
     int id = 0;
-    int type = 0;                  // ProFeatureTypeGet; 1000 for a component
-    int status = kFeatureActive;   // ProFeatureStatusGet
+    int type = 0;                 // ProFeatureTypeGet; 1000 for a component
+    int status = kFeatureActive;  // ProFeatureStatusGet
 
     // A component feature (fixture_assemblies.cpp): its model (null: the host
     // cannot give it) and its placement in the assembly that holds it.
@@ -41,7 +41,7 @@ struct Feature {
 };
 
 struct Layer {
-    int id = 0;                    // 1, 2, ... in fixture order
+    int id = 0;  // 1, 2, ... in fixture order
     std::string name;
     int display = kLayerDisplayShown;
     std::set<LayerItemKey> items;  // what the layer holds

@@ -2,15 +2,19 @@
 
 namespace sim {
 
-Feature* Model::feature(int id) {
+Feature* Model::feature(int id)
+{
     for (Feature& f : features)
-        if (f.id == id) return &f;
+        if (f.id == id)
+            return &f;
     return nullptr;
 }
 
-Layer* Model::layer(const std::string& layerName) {
+Layer* Model::layer(const std::string& layerName)
+{
     for (Layer& l : layers)
-        if (l.name == layerName) return &l;
+        if (l.name == layerName)
+            return &l;
     return nullptr;
 }
 

@@ -40,14 +40,17 @@ struct ModelArea {
 class AreaData {
 public:
     template <typename T>
-    T& area() {
+    T& area()
+    {
         std::unique_ptr<ModelArea>& slot = areas_[std::type_index(typeid(T))];
-        if (!slot) slot.reset(new T());
+        if (!slot)
+            slot.reset(new T());
         return static_cast<T&>(*slot);
     }
     // The data of one area, or null when there is none.
     template <typename T>
-    const T* findArea() const {
+    const T* findArea() const
+    {
         auto it = areas_.find(std::type_index(typeid(T)));
         return it == areas_.end() ? nullptr : static_cast<const T*>(it->second.get());
     }

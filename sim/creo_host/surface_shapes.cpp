@@ -9,14 +9,16 @@ namespace {
 
 Point3 add(const Point3& a, const Point3& b) { return {{a[0] + b[0], a[1] + b[1], a[2] + b[2]}}; }
 Point3 scaled(const Point3& a, double s) { return {{a[0] * s, a[1] * s, a[2] * s}}; }
-Point3 cross(const Point3& a, const Point3& b) {
+Point3 cross(const Point3& a, const Point3& b)
+{
     return {{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}};
 }
 double length(const Point3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
 bool finite(const Point3& a) { return std::isfinite(a[0]) && std::isfinite(a[1]) && std::isfinite(a[2]); }
 
-SurfacePoint evaluatePatch(const BsplinePatchShape& patch, double u, double v) {
+SurfacePoint evaluatePatch(const BsplinePatchShape& patch, double u, double v)
+{
     const int cu = patch.uCount(), cv = patch.vCount();
     const int p = patch.uDegree, q = patch.vDegree;
     const int uSpan = findSpan(cu, p, u, patch.uKnots);
@@ -50,7 +52,8 @@ SurfacePoint evaluatePatch(const BsplinePatchShape& patch, double u, double v) {
         }
     }
     SurfacePoint at;
-    if (w == 0.0) return at;
+    if (w == 0.0)
+        return at;
     at.point = scaled(a, 1.0 / w);
     // Quotient rule: S' = (A' - W' S) / W.
     at.du = scaled(add(au, scaled(at.point, -wu)), 1.0 / w);
@@ -58,46 +61,57 @@ SurfacePoint evaluatePatch(const BsplinePatchShape& patch, double u, double v) {
     return at;
 }
 
-std::string checkPatch(const BsplinePatchShape& patch) {
-    if (patch.uDegree < 1 || patch.uDegree > kMaxBsplineDegree || patch.vDegree < 1 || patch.vDegree > kMaxBsplineDegree)
+std::string checkPatch(const BsplinePatchShape& patch)
+{
+    if (patch.uDegree < 1 || patch.uDegree > kMaxBsplineDegree || patch.vDegree < 1 ||
+        patch.vDegree > kMaxBsplineDegree)
         return "degrees must be 1 to " + std::to_string(kMaxBsplineDegree);
-    if (patch.uCount() < 1 || patch.vCount() < 1) return "each knot vector needs more than degree + 1 knots";
+    if (patch.uCount() < 1 || patch.vCount() < 1)
+        return "each knot vector needs more than degree + 1 knots";
     for (const std::vector<double>* knots : {&patch.uKnots, &patch.vKnots}) {
         for (std::size_t i = 0; i < knots->size(); ++i) {
-            if (!std::isfinite((*knots)[i])) return "knots must be finite";
-            if (i > 0 && (*knots)[i] < (*knots)[i - 1]) return "knots must not decrease";
+            if (!std::isfinite((*knots)[i]))
+                return "knots must be finite";
+            if (i > 0 && (*knots)[i] < (*knots)[i - 1])
+                return "knots must not decrease";
         }
     }
-    if (patch.uKnots[static_cast<std::size_t>(patch.uCount())] <= patch.uKnots[static_cast<std::size_t>(patch.uDegree)] ||
+    if (patch.uKnots[static_cast<std::size_t>(patch.uCount())] <=
+            patch.uKnots[static_cast<std::size_t>(patch.uDegree)] ||
         patch.vKnots[static_cast<std::size_t>(patch.vCount())] <= patch.vKnots[static_cast<std::size_t>(patch.vDegree)])
         return "the knots give an empty range";
     const std::size_t points = static_cast<std::size_t>(patch.uCount()) * static_cast<std::size_t>(patch.vCount());
     if (patch.controlPoints.size() != points)
         return "needs " + std::to_string(points) + " control points, has " + std::to_string(patch.controlPoints.size());
     for (const Point3& point : patch.controlPoints)
-        if (!finite(point)) return "control points must be finite";
+        if (!finite(point))
+            return "control points must be finite";
     if (!patch.weights.empty()) {
-        if (patch.weights.size() != points) return "needs one weight per control point";
+        if (patch.weights.size() != points)
+            return "needs one weight per control point";
         for (double weight : patch.weights)
-            if (!(weight > 0.0) || !std::isfinite(weight)) return "weights must be positive";
+            if (!(weight > 0.0) || !std::isfinite(weight))
+                return "weights must be positive";
     }
     return std::string();
 }
 
 }  // namespace
 
-
 // The knot span holding t (clamped to the valid range), as a B-spline
 // evaluation needs it: U[span] <= t < U[span + 1], the last span for t at the end.
-int findSpan(int count, int degree, double t, const std::vector<double>& knots) {
+int findSpan(int count, int degree, double t, const std::vector<double>& knots)
+{
     if (t >= knots[static_cast<std::size_t>(count)]) {
         int span = count - 1;
-        while (span > degree && knots[static_cast<std::size_t>(span)] >= knots[static_cast<std::size_t>(count)]) --span;
+        while (span > degree && knots[static_cast<std::size_t>(span)] >= knots[static_cast<std::size_t>(count)])
+            --span;
         return span;
     }
     if (t <= knots[static_cast<std::size_t>(degree)]) {
         int span = degree;
-        while (span < count - 1 && knots[static_cast<std::size_t>(span + 1)] <= t) ++span;
+        while (span < count - 1 && knots[static_cast<std::size_t>(span + 1)] <= t)
+            ++span;
         return span;
     }
     auto upper = std::upper_bound(knots.begin(), knots.begin() + count + 1, t);
@@ -106,7 +120,8 @@ int findSpan(int count, int degree, double t, const std::vector<double>& knots) 
 
 // The degree + 1 basis functions that are non-zero in the span, and their derivatives.
 void basisFunctions(int span, double t, int degree, const std::vector<double>& knots, double* values,
-                    double* derivatives) {
+                    double* derivatives)
+{
     // Degree-by-degree table; lower[k] keeps degree - 1 for the derivatives.
     double left[kMaxBsplineDegree + 1], right[kMaxBsplineDegree + 1], lower[kMaxBsplineDegree + 1];
     values[0] = 1.0;
@@ -122,11 +137,14 @@ void basisFunctions(int span, double t, int degree, const std::vector<double>& k
             saved = left[j - r] * temp;
         }
         values[j] = saved;
-        if (derivatives == nullptr) continue;
+        if (derivatives == nullptr)
+            continue;
         if (j == degree - 1)
-            for (int r = 0; r <= j; ++r) lower[r] = values[r];
+            for (int r = 0; r <= j; ++r)
+                lower[r] = values[r];
     }
-    if (derivatives == nullptr) return;
+    if (derivatives == nullptr)
+        return;
     if (degree == 0) {
         derivatives[0] = 0.0;
         return;
@@ -136,24 +154,28 @@ void basisFunctions(int span, double t, int degree, const std::vector<double>& k
         double d = 0.0;
         if (k >= 1) {
             const double span1 = knots[static_cast<std::size_t>(j + degree)] - knots[static_cast<std::size_t>(j)];
-            if (span1 != 0.0) d += lower[k - 1] / span1;
+            if (span1 != 0.0)
+                d += lower[k - 1] / span1;
         }
         if (k <= degree - 1) {
             const double span2 =
                 knots[static_cast<std::size_t>(j + degree + 1)] - knots[static_cast<std::size_t>(j + 1)];
-            if (span2 != 0.0) d -= lower[k] / span2;
+            if (span2 != 0.0)
+                d -= lower[k] / span2;
         }
         derivatives[k] = degree * d;
     }
 }
 
-std::string checkShape(const SurfaceShape& shape) {
+std::string checkShape(const SurfaceShape& shape)
+{
     const ParameterRange& r = shape.range;
     switch (shape.kind) {
     case ShapeKind::Plane:
         if (!finite(shape.plane.origin) || !finite(shape.plane.uAxis) || !finite(shape.plane.vAxis))
             return "the plane's vectors must be finite";
-        if (length(cross(shape.plane.uAxis, shape.plane.vAxis)) == 0.0) return "the plane's axes must not be parallel";
+        if (length(cross(shape.plane.uAxis, shape.plane.vAxis)) == 0.0)
+            return "the plane's axes must not be parallel";
         break;
     case ShapeKind::Cylinder:
         if (!finite(shape.cylinder.origin) || !finite(shape.cylinder.axis) || !finite(shape.cylinder.xAxis))
@@ -167,7 +189,8 @@ std::string checkShape(const SurfaceShape& shape) {
         break;
     case ShapeKind::BsplinePatch: {
         std::string problem = checkPatch(shape.patch);
-        if (!problem.empty()) return problem;
+        if (!problem.empty())
+            return problem;
         break;
     }
     }
@@ -177,7 +200,8 @@ std::string checkShape(const SurfaceShape& shape) {
     return std::string();
 }
 
-SurfacePoint evaluateSurface(const SurfaceShape& shape, double u, double v) {
+SurfacePoint evaluateSurface(const SurfaceShape& shape, double u, double v)
+{
     u = std::min(std::max(u, shape.range.uMin), shape.range.uMax);
     v = std::min(std::max(v, shape.range.vMin), shape.range.vMax);
     SurfacePoint at;
@@ -205,14 +229,17 @@ SurfacePoint evaluateSurface(const SurfaceShape& shape, double u, double v) {
     return at;
 }
 
-Point3 surfaceNormal(const SurfacePoint& at) {
+Point3 surfaceNormal(const SurfacePoint& at)
+{
     const Point3 n = cross(at.du, at.dv);
     const double l = length(n);
-    if (!(l > 0.0) || !std::isfinite(l)) return {{0.0, 0.0, 1.0}};
+    if (!(l > 0.0) || !std::isfinite(l))
+        return {{0.0, 0.0, 1.0}};
     return scaled(n, 1.0 / l);
 }
 
-void extendBounds(const SurfaceShape& shape, Point3& low, Point3& high) {
+void extendBounds(const SurfaceShape& shape, Point3& low, Point3& high)
+{
     auto include = [&](const Point3& p) {
         for (std::size_t c = 0; c < 3; ++c) {
             low[c] = std::min(low[c], p[c]);
@@ -223,7 +250,8 @@ void extendBounds(const SurfaceShape& shape, Point3& low, Point3& high) {
     switch (shape.kind) {
     case ShapeKind::Plane:
         for (double u : {r.uMin, r.uMax})
-            for (double v : {r.vMin, r.vMax}) include(evaluateSurface(shape, u, v).point);
+            for (double v : {r.vMin, r.vMax})
+                include(evaluateSurface(shape, u, v).point);
         break;
     case ShapeKind::Cylinder: {
         // Along each world axis k the arc's extremes lie at the range's ends
@@ -233,15 +261,18 @@ void extendBounds(const SurfaceShape& shape, Point3& low, Point3& high) {
         std::vector<double> angles = {r.uMin, r.uMax};
         for (std::size_t k = 0; k < 3; ++k) {
             const double turn = std::atan2(yAxis[k], shape.cylinder.xAxis[k]);
-            for (double a = turn + std::ceil((r.uMin - turn) / pi) * pi; a < r.uMax; a += pi) angles.push_back(a);
+            for (double a = turn + std::ceil((r.uMin - turn) / pi) * pi; a < r.uMax; a += pi)
+                angles.push_back(a);
         }
         for (double u : angles)
-            for (double v : {r.vMin, r.vMax}) include(evaluateSurface(shape, u, v).point);
+            for (double v : {r.vMin, r.vMax})
+                include(evaluateSurface(shape, u, v).point);
         break;
     }
     case ShapeKind::BsplinePatch:
         // Positive weights keep the patch inside its control points' hull.
-        for (const Point3& p : shape.patch.controlPoints) include(p);
+        for (const Point3& p : shape.patch.controlPoints)
+            include(p);
         break;
     }
 }

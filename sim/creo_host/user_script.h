@@ -46,7 +46,7 @@ struct ScriptStep {
     std::string action;  // press, set, step, drag, check, select, close
     std::string component;
     std::vector<std::string> values;
-    int line = 0;        // script line, 0 when built in code
+    int line = 0;  // script line, 0 when built in code
 };
 
 struct DialogScript {

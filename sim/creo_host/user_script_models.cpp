@@ -9,15 +9,18 @@ namespace sim {
 
 namespace {
 
-std::vector<std::string> splitWords(const std::string& text) {
+std::vector<std::string> splitWords(const std::string& text)
+{
     std::vector<std::string> words;
     std::istringstream in(text);
     std::string word;
-    while (in >> word) words.push_back(word);
+    while (in >> word)
+        words.push_back(word);
     return words;
 }
 
-bool parseId(const std::string& text, int& id) {
+bool parseId(const std::string& text, int& id)
+{
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
@@ -28,9 +31,11 @@ bool parseId(const std::string& text, int& id) {
 }
 
 // "12/21" into its ids; "top" into none.
-bool parsePath(const std::string& text, std::vector<int>& path) {
+bool parsePath(const std::string& text, std::vector<int>& path)
+{
     path.clear();
-    if (text == "top") return true;
+    if (text == "top")
+        return true;
     std::size_t start = 0;
     while (true) {
         std::size_t slash = text.find('/', start);
@@ -38,21 +43,26 @@ bool parsePath(const std::string& text, std::vector<int>& path) {
         if (!parseId(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start), id))
             return false;
         path.push_back(id);
-        if (slash == std::string::npos) return true;
+        if (slash == std::string::npos)
+            return true;
         start = slash + 1;
     }
 }
 
-std::string pathText(const std::vector<int>& path) {
-    if (path.empty()) return "top";
+std::string pathText(const std::vector<int>& path)
+{
+    if (path.empty())
+        return "top";
     std::string text;
-    for (int id : path) text += (text.empty() ? "" : "/") + std::to_string(id);
+    for (int id : path)
+        text += (text.empty() ? "" : "/") + std::to_string(id);
     return text;
 }
 
 }  // namespace
 
-ModelScript::Parsed ModelScript::parse(const std::string& word, const std::string& rest, std::string& error) {
+ModelScript::Parsed ModelScript::parse(const std::string& word, const std::string& rest, std::string& error)
+{
     if (word == "pick") {
         std::vector<std::string> words = splitWords(rest);
         if (words.empty()) {
@@ -80,8 +90,10 @@ ModelScript::Parsed ModelScript::parse(const std::string& word, const std::strin
             error = "simprep needs a name or cancel";
             return Parsed::Error;
         }
-        if (rest == "cancel") cancelSimprep();
-        else chooseSimprep(rest);
+        if (rest == "cancel")
+            cancelSimprep();
+        else
+            chooseSimprep(rest);
         return Parsed::Done;
     }
     if (word == "after") {
@@ -102,27 +114,33 @@ ModelScript::Parsed ModelScript::parse(const std::string& word, const std::strin
     return Parsed::NotMine;
 }
 
-void ModelScript::append(ModelScript& other) {
+void ModelScript::append(ModelScript& other)
+{
     picks_.splice(picks_.end(), other.picks_);
     simpreps_.splice(simpreps_.end(), other.simpreps_);
     changes_.splice(changes_.end(), other.changes_);
 }
 
-bool ModelScript::takePick(PickAnswer& answer) {
-    if (picks_.empty()) return false;
+bool ModelScript::takePick(PickAnswer& answer)
+{
+    if (picks_.empty())
+        return false;
     answer = picks_.front();
     picks_.pop_front();
     return true;
 }
 
-bool ModelScript::takeSimprep(SimprepAnswer& answer) {
-    if (simpreps_.empty()) return false;
+bool ModelScript::takeSimprep(SimprepAnswer& answer)
+{
+    if (simpreps_.empty())
+        return false;
     answer = simpreps_.front();
     simpreps_.pop_front();
     return true;
 }
 
-std::vector<ModelChange> ModelScript::takeChangesAfter(const std::string& command) {
+std::vector<ModelChange> ModelScript::takeChangesAfter(const std::string& command)
+{
     std::vector<ModelChange> taken;
     for (auto it = changes_.begin(); it != changes_.end();) {
         if (it->afterCommand == command) {
@@ -135,16 +153,21 @@ std::vector<ModelChange> ModelScript::takeChangesAfter(const std::string& comman
     return taken;
 }
 
-std::vector<std::string> ModelScript::unused() const {
+std::vector<std::string> ModelScript::unused() const
+{
     std::vector<std::string> result;
     for (const auto& p : picks_) {
         std::string line = "pick";
-        if (p.cancel) line += " cancel";
-        for (const auto& path : p.paths) line += " " + pathText(path);
+        if (p.cancel)
+            line += " cancel";
+        for (const auto& path : p.paths)
+            line += " " + pathText(path);
         result.push_back(line);
     }
-    for (const auto& s : simpreps_) result.push_back("simprep " + (s.cancel ? std::string("cancel") : s.name));
-    for (const auto& c : changes_) result.push_back("after " + c.afterCommand + " verstamp " + c.model + " " + c.verstamp);
+    for (const auto& s : simpreps_)
+        result.push_back("simprep " + (s.cancel ? std::string("cancel") : s.name));
+    for (const auto& c : changes_)
+        result.push_back("after " + c.afterCommand + " verstamp " + c.model + " " + c.verstamp);
     return result;
 }
 

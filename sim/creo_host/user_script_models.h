@@ -43,7 +43,8 @@ public:
     void cancelPick() { picks_.push_back(PickAnswer{true, {}}); }
     void chooseSimprep(const std::string& name) { simpreps_.push_back(SimprepAnswer{false, name}); }
     void cancelSimprep() { simpreps_.push_back(SimprepAnswer{true, ""}); }
-    void changeVerstampAfter(const std::string& command, const std::string& model, const std::string& verstamp) {
+    void changeVerstampAfter(const std::string& command, const std::string& model, const std::string& verstamp)
+    {
         changes_.push_back(ModelChange{command, model, verstamp});
     }
 

@@ -22,39 +22,51 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
-const char* const kBlockKeywords[] = {"group", "object", "geometry", "animation", "accel", "load",
-                                      "light", "material", "output", "options", "camera", "image"};
+const char* const kBlockKeywords[] = {"group", "object",   "geometry", "animation", "accel",  "load",
+                                      "light", "material", "output",   "options",   "camera", "image"};
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isWordChar(char c) {
+bool isWordChar(char c)
+{
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return c - 'A' + 10;
 }
 
-bool isBlockKeyword(const std::string& word) {
+bool isBlockKeyword(const std::string& word)
+{
     for (const char* keyword : kBlockKeywords) {
-        if (word == keyword) return true;
+        if (word == keyword)
+            return true;
     }
     return false;
 }
 
 // Fills name and type from the quoted arguments of a block.
-void nameBlock(Node& node) {
+void nameBlock(Node& node)
+{
     const std::vector<std::string>& args = node.args;
     if (node.kind == "geometry") {
-        if (!args.empty()) node.type = args[0];
+        if (!args.empty())
+            node.type = args[0];
     } else if (node.kind == "animation") {
-        if (!args.empty()) node.type = args[0];
-        if (args.size() > 1) node.name = args[1];
+        if (!args.empty())
+            node.type = args[0];
+        if (args.size() > 1)
+            node.name = args[1];
     } else if (node.kind == "shader") {
-        if (!args.empty()) node.name = args[0];
-        if (args.size() > 1) node.type = args[1];
+        if (!args.empty())
+            node.name = args[0];
+        if (args.size() > 1)
+            node.type = args[1];
     } else if (!args.empty()) {
         node.name = args[0];
     }
@@ -70,7 +82,8 @@ class Parser {
 public:
     Parser(const char* data, size_t size) : data_(data), size_(size) {}
 
-    Scene run() {
+    Scene run()
+    {
         Node root;
         root.kind = "scene";
         parseBody(root, false);
@@ -88,75 +101,99 @@ private:
     bool atEnd() const { return pos_ >= size_; }
     char peek(size_t ahead = 0) const { return pos_ + ahead < size_ ? data_[pos_ + ahead] : '\0'; }
     bool has(size_t count) const { return size_ - pos_ >= count; }
-    bool startsWith(const char* text) const {
+    bool startsWith(const char* text) const
+    {
         size_t n = std::strlen(text);
         return has(n) && std::memcmp(data_ + pos_, text, n) == 0;
     }
 
     [[noreturn]] void fail(const std::string& message) const { failAt(message, pos_); }
-    [[noreturn]] void failAt(const std::string& message, size_t offset) const {
-        if (offset > size_) offset = size_;
+    [[noreturn]] void failAt(const std::string& message, size_t offset) const
+    {
+        if (offset > size_)
+            offset = size_;
         size_t line = 1;
         for (size_t i = 0; i < offset; ++i) {
-            if (data_[i] == '\n') ++line;
+            if (data_[i] == '\n')
+                ++line;
         }
         throw ParseError(message, offset, line);
     }
 
-    std::string describeHere() const {
-        if (atEnd()) return "end of input";
+    std::string describeHere() const
+    {
+        if (atEnd())
+            return "end of input";
         unsigned char c = static_cast<unsigned char>(peek());
-        if (c >= 0x20 && c < 0x7f) return std::string("'") + static_cast<char>(c) + "'";
+        if (c >= 0x20 && c < 0x7f)
+            return std::string("'") + static_cast<char>(c) + "'";
         char buffer[8];
         std::snprintf(buffer, sizeof buffer, "0x%02x", c);
         return std::string("byte ") + buffer;
     }
 
-    void skipBlanks() {
-        while (!atEnd() && isBlank(peek())) ++pos_;
+    void skipBlanks()
+    {
+        while (!atEnd() && isBlank(peek()))
+            ++pos_;
     }
-    void skipSpace() {
-        while (!atEnd() && isSpace(peek())) ++pos_;
+    void skipSpace()
+    {
+        while (!atEnd() && isSpace(peek()))
+            ++pos_;
     }
     // After blanks: at a line end (consumed, with a preceding CR) or the input's end.
-    bool takeLineEnd() {
+    bool takeLineEnd()
+    {
         skipBlanks();
-        if (atEnd()) return true;
-        if (peek() == '\r' && peek(1) == '\n') ++pos_;
+        if (atEnd())
+            return true;
+        if (peek() == '\r' && peek(1) == '\n')
+            ++pos_;
         if (peek() == '\n') {
             ++pos_;
             return true;
         }
         return false;
     }
-    bool atLineEnd() const {
+    bool atLineEnd() const
+    {
         size_t p = pos_;
-        while (p < size_ && isBlank(data_[p])) ++p;
+        while (p < size_ && isBlank(data_[p]))
+            ++p;
         return p >= size_ || data_[p] == '\n' || data_[p] == '\r';
     }
-    void expect(char c, const std::string& what) {
-        if (peek() != c || atEnd()) fail(std::string("expected ") + what + ", found " + describeHere());
+    void expect(char c, const std::string& what)
+    {
+        if (peek() != c || atEnd())
+            fail(std::string("expected ") + what + ", found " + describeHere());
         ++pos_;
     }
 
     // --- lexical pieces ----------------------------------------------------
 
     // "xX" then hex digits that end at a non-word byte.
-    bool atHex(char marker) const {
-        if (peek() != marker || peek(1) != 'X') return false;
+    bool atHex(char marker) const
+    {
+        if (peek() != marker || peek(1) != 'X')
+            return false;
         size_t p = pos_ + 2;
-        while (p < size_ && isHexDigit(data_[p])) ++p;
+        while (p < size_ && isHexDigit(data_[p]))
+            ++p;
         return p >= size_ || !isWordChar(data_[p]);
     }
     bool atString() const { return peek() == '"' || atHex('x'); }
 
-    std::string readHex() {
+    std::string readHex()
+    {
         size_t start = pos_;
         pos_ += 2;
         size_t digits = pos_;
-        while (!atEnd() && isHexDigit(peek())) ++pos_;
+        while (!atEnd() && isHexDigit(peek()))
+            ++pos_;
         size_t count = pos_ - digits;
-        if (count % 2 != 0) failAt("odd number of hex digits", start);
+        if (count % 2 != 0)
+            failAt("odd number of hex digits", start);
         std::string bytes;
         bytes.reserve(count / 2);
         for (size_t i = digits; i < pos_; i += 2) {
@@ -166,52 +203,65 @@ private:
     }
 
     // A quoted text (no line break inside) or an "xX" hex text.
-    std::string readString() {
-        if (peek() != '"') return readHex();
+    std::string readString()
+    {
+        if (peek() != '"')
+            return readHex();
         size_t start = pos_;
         ++pos_;
         size_t begin = pos_;
         while (!atEnd() && peek() != '"') {
-            if (peek() == '\n' || peek() == '\r') failAt("line break inside a quoted text", start);
+            if (peek() == '\n' || peek() == '\r')
+                failAt("line break inside a quoted text", start);
             ++pos_;
         }
-        if (atEnd()) failAt("unterminated quoted text", start);
+        if (atEnd())
+            failAt("unterminated quoted text", start);
         std::string text(data_ + begin, pos_ - begin);
         ++pos_;
         return text;
     }
 
     // A bare word: up to a blank, line break, quote, comma, bracket or brace.
-    std::string readWord() {
+    std::string readWord()
+    {
         size_t begin = pos_;
         while (!atEnd()) {
             char c = peek();
-            if (isSpace(c) || c == '"' || c == ',' || c == '[' || c == ']' || c == '{' || c == '}') break;
+            if (isSpace(c) || c == '"' || c == ',' || c == '[' || c == ']' || c == '{' || c == '}')
+                break;
             ++pos_;
         }
         return std::string(data_ + begin, pos_ - begin);
     }
 
-    static bool parseNumber(const std::string& word, double& number) {
-        if (word.empty()) return false;
+    static bool parseNumber(const std::string& word, double& number)
+    {
+        if (word.empty())
+            return false;
         const char* first = word.data();
         const char* last = first + word.size();
-        if (*first == '+') ++first;  // from_chars takes no plus sign
-        if (first == last || *first == '+') return false;
+        if (*first == '+')
+            ++first;  // from_chars takes no plus sign
+        if (first == last || *first == '+')
+            return false;
         auto result = std::from_chars(first, last, number);
         return result.ec == std::errc() && result.ptr == last;
     }
 
     // --- structure ---------------------------------------------------------
 
-    void enter() {
-        if (++depth_ > kMaxDepth) fail("blocks nested deeper than " + std::to_string(kMaxDepth));
+    void enter()
+    {
+        if (++depth_ > kMaxDepth)
+            fail("blocks nested deeper than " + std::to_string(kMaxDepth));
     }
     void leave() { --depth_; }
 
     static size_t nextSeq(const Node& node) { return node.params.size() + node.children.size(); }
 
-    static void addParam(Node& node, std::string name, Value value, bool quoted) {
+    static void addParam(Node& node, std::string name, Value value, bool quoted)
+    {
         Param param;
         param.name = std::move(name);
         param.value = std::move(value);
@@ -221,16 +271,19 @@ private:
     }
 
     // Statements up to the block's closing brace (closed) or the input's end.
-    void parseBody(Node& node, bool closed) {
+    void parseBody(Node& node, bool closed)
+    {
         enter();
         for (;;) {
             skipSpace();
             if (atEnd()) {
-                if (closed) fail("missing '}' of " + node.kind + " \"" + node.name + "\"");
+                if (closed)
+                    fail("missing '}' of " + node.kind + " \"" + node.name + "\"");
                 break;
             }
             if (peek() == '}') {
-                if (!closed) fail("'}' without an open block");
+                if (!closed)
+                    fail("'}' without an open block");
                 ++pos_;
                 break;
             }
@@ -239,12 +292,15 @@ private:
         leave();
     }
 
-    void parseStatement(Node& node) {
+    void parseStatement(Node& node)
+    {
         if (startsWith("//")) {
             size_t begin = pos_;
-            while (!atEnd() && peek() != '\n') ++pos_;
+            while (!atEnd() && peek() != '\n')
+                ++pos_;
             size_t end = pos_;
-            if (end > begin && data_[end - 1] == '\r') --end;
+            if (end > begin && data_[end - 1] == '\r')
+                --end;
             Value value;
             value.type = ValueType::String;
             value.text.assign(data_ + begin, end - begin);
@@ -267,7 +323,8 @@ private:
     }
 
     // "#print", "#error", "#define ...", "#modify camera ...".
-    void parseDirective(Node& node) {
+    void parseDirective(Node& node)
+    {
         size_t start = pos_;
         ++pos_;
         std::string word = readWord();
@@ -282,7 +339,8 @@ private:
             } else if (what == "group" || what == "object" || what == "material" || what == "matrix") {
                 Node block;
                 block.placed = false;
-                if (!parseBlockHeader(block, what, start)) failAt("expected '{' after #define " + what, at);
+                if (!parseBlockHeader(block, what, start))
+                    failAt("expected '{' after #define " + what, at);
                 finishBlock(node, std::move(block));
             } else {
                 failAt("unknown definition \"" + what + "\"", at);
@@ -290,10 +348,12 @@ private:
         } else if (word == "modify") {
             skipSpace();
             size_t at = pos_;
-            if (readWord() != "camera") failAt("expected camera after #modify", at);
+            if (readWord() != "camera")
+                failAt("expected camera after #modify", at);
             Node block;
             block.modify = true;
-            if (!parseBlockHeader(block, "camera", start)) failAt("expected '{' after #modify camera", at);
+            if (!parseBlockHeader(block, "camera", start))
+                failAt("expected '{' after #modify camera", at);
             finishBlock(node, std::move(block));
         } else {
             failAt("unknown directive \"#" + word + "\"", start);
@@ -304,9 +364,11 @@ private:
     // it ends at a quote that ends the line. The writer indents the message
     // and every line inside it like the directive itself, so that indentation
     // comes off again.
-    void parseMessage(Node& node, const std::string& name, size_t start) {
+    void parseMessage(Node& node, const std::string& name, size_t start)
+    {
         size_t indent = 0;
-        while (indent < start && data_[start - indent - 1] == ' ') ++indent;
+        while (indent < start && data_[start - indent - 1] == ' ')
+            ++indent;
         skipBlanks();
         expect('"', "'\"' after " + name);
         size_t begin = pos_;
@@ -319,15 +381,18 @@ private:
                 break;
             }
         }
-        if (!found) failAt("unterminated " + name + " text", start);
+        if (!found)
+            failAt("unterminated " + name + " text", start);
         std::string text;
         size_t p = begin;
-        for (size_t skip = indent; p < end && skip > 0 && data_[p] == ' '; --skip) ++p;
+        for (size_t skip = indent; p < end && skip > 0 && data_[p] == ' '; --skip)
+            ++p;
         while (p < end) {
             char c = data_[p++];
             text.push_back(c);
             if (c == '\n') {
-                for (size_t skip = indent; p < end && skip > 0 && data_[p] == ' '; --skip) ++p;
+                for (size_t skip = indent; p < end && skip > 0 && data_[p] == ' '; --skip)
+                    ++p;
             }
         }
         pos_ = end + 1;
@@ -338,7 +403,8 @@ private:
     }
 
     // "#define shader "name" "type" {" or "#define shader 5 type {".
-    void parseShaderDefinition(Node& node, size_t start) {
+    void parseShaderDefinition(Node& node, size_t start)
+    {
         Node block;
         block.kind = "shader";
         block.placed = false;
@@ -362,12 +428,16 @@ private:
             // The type stands unquoted up to the brace that ends the line.
             size_t begin = pos_;
             size_t lineEnd = pos_;
-            while (lineEnd < size_ && data_[lineEnd] != '\n') ++lineEnd;
+            while (lineEnd < size_ && data_[lineEnd] != '\n')
+                ++lineEnd;
             size_t brace = lineEnd;
-            while (brace > begin && isSpace(data_[brace - 1])) --brace;
-            if (brace == begin || data_[brace - 1] != '{') failAt("expected '{' at the end of #define shader", at);
+            while (brace > begin && isSpace(data_[brace - 1]))
+                --brace;
+            if (brace == begin || data_[brace - 1] != '{')
+                failAt("expected '{' at the end of #define shader", at);
             size_t typeEnd = brace - 1;
-            while (typeEnd > begin && isBlank(data_[typeEnd - 1])) --typeEnd;
+            while (typeEnd > begin && isBlank(data_[typeEnd - 1]))
+                --typeEnd;
             block.type.assign(data_ + begin, typeEnd - begin);
             pos_ = brace;
         }
@@ -376,13 +446,15 @@ private:
 
     // After the keyword: the quoted arguments and "{". Returns false, with the
     // position unchanged, when no brace follows on the line.
-    bool parseBlockHeader(Node& block, const std::string& kind, size_t start) {
+    bool parseBlockHeader(Node& block, const std::string& kind, size_t start)
+    {
         size_t restart = pos_;
         block.kind = kind;
         block.offset = start;
         for (;;) {
             skipBlanks();
-            if (!atString()) break;
+            if (!atString())
+                break;
             block.args.push_back(readString());
         }
         if (peek() != '{' || atEnd()) {
@@ -395,14 +467,16 @@ private:
         return true;
     }
 
-    void finishBlock(Node& parent, Node block) {
+    void finishBlock(Node& parent, Node block)
+    {
         parseBody(block, true);
         block.seq = nextSeq(parent);
         parent.children.push_back(std::move(block));
     }
 
     // "name" value,   "name" ! id,   "name" ! "type" {...},   "name" [ ... ],
-    void parseQuotedStatement(Node& node) {
+    void parseQuotedStatement(Node& node)
+    {
         std::string name = readString();
         skipBlanks();
         Value value;
@@ -412,11 +486,13 @@ private:
             size_t at = pos_;
             if (atString()) {
                 Token token = parseToken();
-                if (token.value.type != ValueType::Shader) failAt("expected shader text after '!'", at);
+                if (token.value.type != ValueType::Shader)
+                    failAt("expected shader text after '!'", at);
                 value = std::move(token.value);
             } else {
                 double number = 0;
-                if (!parseNumber(readWord(), number)) failAt("expected a shader id after '!'", at);
+                if (!parseNumber(readWord(), number))
+                    failAt("expected a shader id after '!'", at);
                 value.type = ValueType::ShaderId;
                 value.numbers.push_back(number);
             }
@@ -426,7 +502,8 @@ private:
             std::vector<Token> tokens;
             for (;;) {
                 skipBlanks();
-                if (atEnd() || peek() == ',' || peek() == '\n' || peek() == '\r') break;
+                if (atEnd() || peek() == ',' || peek() == '\n' || peek() == '\r')
+                    break;
                 tokens.push_back(parseToken());
             }
             value = combine(std::move(tokens));
@@ -437,7 +514,8 @@ private:
 
     // Block keyword with its header, or name words followed by a value up to
     // the end of the line.
-    void parseBareStatement(Node& node) {
+    void parseBareStatement(Node& node)
+    {
         size_t start = pos_;
         std::string first = readWord();
         if (isBlockKeyword(first)) {
@@ -450,35 +528,44 @@ private:
         std::string name = first;
         for (;;) {
             skipBlanks();
-            if (atLineEnd() || atValue()) break;
+            if (atLineEnd() || atValue())
+                break;
             size_t at = pos_;
             std::string word = readWord();
-            if (word.empty()) failAt("unexpected " + describeHere() + " in a statement", at);
+            if (word.empty())
+                failAt("unexpected " + describeHere() + " in a statement", at);
             name += ' ';
             name += word;
         }
         std::vector<Token> tokens;
-        while (!takeLineEnd()) tokens.push_back(parseToken());
+        while (!takeLineEnd())
+            tokens.push_back(parseToken());
         addParam(node, std::move(name), combine(std::move(tokens)), false);
     }
 
     // Whether a value begins here rather than another word of a bare name.
-    bool atValue() const {
+    bool atValue() const
+    {
         char c = peek();
-        if (c == '"' || c == '[' || atHex('x') || atHex('b')) return true;
+        if (c == '"' || c == '[' || atHex('x') || atHex('b'))
+            return true;
         size_t p = pos_;
-        while (p < size_ && !isSpace(data_[p]) && data_[p] != '"' && data_[p] != ',' && data_[p] != '[') ++p;
+        while (p < size_ && !isSpace(data_[p]) && data_[p] != '"' && data_[p] != ',' && data_[p] != '[')
+            ++p;
         std::string word(data_ + pos_, p - pos_);
         double number = 0;
-        if (parseNumber(word, number)) return true;
+        if (parseNumber(word, number))
+            return true;
         if (word == "on" || word == "off") {
-            while (p < size_ && isBlank(data_[p])) ++p;
+            while (p < size_ && isBlank(data_[p]))
+                ++p;
             return p >= size_ || data_[p] == '\n' || data_[p] == '\r';
         }
         return false;
     }
 
-    Token parseToken() {
+    Token parseToken()
+    {
         Token token;
         Value& value = token.value;
         if (atString()) {
@@ -518,7 +605,8 @@ private:
         }
         double number = 0;
         if (!parseNumber(word, number)) {
-            if (word.empty()) failAt("unexpected " + describeHere() + " in a value", at);
+            if (word.empty())
+                failAt("unexpected " + describeHere() + " in a value", at);
             failAt("unexpected word \"" + word + "\" in a value", at);
         }
         value.type = ValueType::Numbers;
@@ -529,7 +617,8 @@ private:
 
     // Tokens of one statement to one value; neighbouring numbers form one
     // Numbers value.
-    static Value combine(std::vector<Token> tokens) {
+    static Value combine(std::vector<Token> tokens)
+    {
         std::vector<Value> items;
         for (Token& token : tokens) {
             if (token.number && !items.empty() && items.back().type == ValueType::Numbers) {
@@ -538,8 +627,10 @@ private:
                 items.push_back(std::move(token.value));
             }
         }
-        if (items.empty()) return Value();
-        if (items.size() == 1) return std::move(items[0]);
+        if (items.empty())
+            return Value();
+        if (items.size() == 1)
+            return std::move(items[0]);
         Value list;
         list.type = ValueType::List;
         list.items = std::move(items);
@@ -548,7 +639,8 @@ private:
 
     // "[ ... ]": numbers grouped into elements by commas, texts, or binary
     // blocks. "[" followed by a line break is a streamed array.
-    void parseArray(Value& value) {
+    void parseArray(Value& value)
+    {
         size_t start = pos_;
         ++pos_;
         value.streamed = peek() == '\n';
@@ -558,7 +650,8 @@ private:
         bool widthKnown = false;
         size_t current = 0;  // numbers in the element being read
         auto closeElement = [&](size_t at) {
-            if (current == 0) return;
+            if (current == 0)
+                return;
             if (!widthKnown) {
                 value.width = current;
                 widthKnown = true;
@@ -570,7 +663,8 @@ private:
         for (;;) {
             skipSpace();
             size_t at = pos_;
-            if (atEnd()) failAt("missing ']' of the array", start);
+            if (atEnd())
+                failAt("missing ']' of the array", start);
             char c = peek();
             if (c == ']') {
                 closeElement(at);
@@ -578,19 +672,22 @@ private:
                 break;
             }
             if (c == ',') {
-                if (current == 0 && !haveText) failAt("empty array element", at);
+                if (current == 0 && !haveText)
+                    failAt("empty array element", at);
                 closeElement(at);
                 ++pos_;
                 continue;
             }
             if (c == '\x01') {
-                if (current != 0) failAt("binary block inside a text element", at);
+                if (current != 0)
+                    failAt("binary block inside a text element", at);
                 readBlock(value, widthKnown, at);
                 haveBlock = true;
                 continue;
             }
             if (atString()) {
-                if (current != 0) failAt("text inside a numeric element", at);
+                if (current != 0)
+                    failAt("text inside a numeric element", at);
                 value.strings.push_back(readString());
                 haveText = true;
                 continue;
@@ -598,38 +695,51 @@ private:
             std::string word = readWord();
             double number = 0;
             if (!parseNumber(word, number)) {
-                if (word.empty()) failAt("unexpected " + describeHere() + " in an array", at);
+                if (word.empty())
+                    failAt("unexpected " + describeHere() + " in an array", at);
                 failAt("unexpected word \"" + word + "\" in an array", at);
             }
             value.numbers.push_back(number);
             ++current;
             haveNumbers = true;
         }
-        if (haveText && (haveNumbers || haveBlock)) failAt("array mixes texts and numbers", start);
-        if (haveBlock && haveNumbers) failAt("array mixes a binary block and text numbers", start);
+        if (haveText && (haveNumbers || haveBlock))
+            failAt("array mixes texts and numbers", start);
+        if (haveBlock && haveNumbers)
+            failAt("array mixes a binary block and text numbers", start);
         value.type = haveText ? ValueType::StringArray : ValueType::NumberArray;
-        if (haveText) value.width = 1;
+        if (haveText)
+            value.width = 1;
     }
 
     // 01 02 03 tag, little-endian 32-bit count, count 32-bit words (64-bit
     // for 'r'); for 'c' the count is the number of floats.
-    void readBlock(Value& value, bool& widthKnown, size_t at) {
-        if (!has(8)) failAt("truncated binary block", at);
-        if (peek(1) != '\x02' || peek(2) != '\x03') failAt("bad binary block tag", at);
+    void readBlock(Value& value, bool& widthKnown, size_t at)
+    {
+        if (!has(8))
+            failAt("truncated binary block", at);
+        if (peek(1) != '\x02' || peek(2) != '\x03')
+            failAt("bad binary block tag", at);
         char tag = peek(3);
-        if (tag != 'c' && tag != 'f' && tag != 'r' && tag != 'i') failAt("unknown binary block tag", at);
+        if (tag != 'c' && tag != 'f' && tag != 'r' && tag != 'i')
+            failAt("unknown binary block tag", at);
         uint32_t raw = readU32(pos_ + 4);
         int32_t count = static_cast<int32_t>(raw);
-        if (count < 0) failAt("negative binary block count", at);
-        if (tag == 'c' && count % 3 != 0) failAt("point block count is not a multiple of 3", at);
+        if (count < 0)
+            failAt("negative binary block count", at);
+        if (tag == 'c' && count % 3 != 0)
+            failAt("point block count is not a multiple of 3", at);
         size_t elementSize = tag == 'r' ? 8 : 4;
         pos_ += 8;
-        if (static_cast<uint64_t>(count) * elementSize > size_ - pos_) failAt("binary block runs past the input", at);
-        if (value.encoding != 0 && value.encoding != tag) failAt("array mixes binary blocks of different tags", at);
+        if (static_cast<uint64_t>(count) * elementSize > size_ - pos_)
+            failAt("binary block runs past the input", at);
+        if (value.encoding != 0 && value.encoding != tag)
+            failAt("array mixes binary blocks of different tags", at);
         value.encoding = tag;
         size_t width = tag == 'c' ? 3 : 1;
         if (count > 0) {
-            if (widthKnown && value.width != width) failAt("array elements of different sizes", at);
+            if (widthKnown && value.width != width)
+                failAt("array elements of different sizes", at);
             value.width = width;
             widthKnown = true;
         } else if (!widthKnown) {
@@ -654,14 +764,16 @@ private:
         }
     }
 
-    uint32_t readU32(size_t at) const {
+    uint32_t readU32(size_t at) const
+    {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(data_ + at);
         return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
                (static_cast<uint32_t>(p[3]) << 24);
     }
 };
 
-std::string formatError(const std::string& message, size_t offset, size_t line) {
+std::string formatError(const std::string& message, size_t offset, size_t line)
+{
     std::ostringstream text;
     text << "line " << line << ", offset " << offset << ": " << message;
     return text.str();
@@ -670,21 +782,27 @@ std::string formatError(const std::string& message, size_t offset, size_t line) 
 }  // namespace
 
 ParseError::ParseError(const std::string& message, size_t offset, size_t line)
-    : std::runtime_error(formatError(message, offset, line)), message_(message), offset_(offset), line_(line) {}
+    : std::runtime_error(formatError(message, offset, line)), message_(message), offset_(offset), line_(line)
+{}
 
-Scene parseBytes(const char* data, size_t size) {
-    if (!data) size = 0;
+Scene parseBytes(const char* data, size_t size)
+{
+    if (!data)
+        size = 0;
     static const char kEmpty[1] = {0};
     return Parser(data ? data : kEmpty, size).run();
 }
 
 Scene parseBytes(const std::string& bytes) { return parseBytes(bytes.data(), bytes.size()); }
 
-Scene parseFile(const std::string& path) {
+Scene parseFile(const std::string& path)
+{
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary);  // UTF-8 path
-    if (!in) throw std::runtime_error("could not read scene file \"" + path + "\"");
+    if (!in)
+        throw std::runtime_error("could not read scene file \"" + path + "\"");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("could not read scene file \"" + path + "\"");
+    if (in.bad())
+        throw std::runtime_error("could not read scene file \"" + path + "\"");
     return parseBytes(bytes);
 }
 

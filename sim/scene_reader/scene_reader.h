@@ -66,15 +66,15 @@ struct Value {
     ValueType type = ValueType::None;
 
     bool boolean = false;
-    std::vector<double> numbers;       // Numbers, NumberArray, ShaderId (one number)
-    size_t width = 1;                  // NumberArray: numbers per element (3 for points, 16 for matrices)
-    char encoding = 0;                 // NumberArray: 0 text, else the binary block tag 'c', 'f', 'r' or 'i'
-    bool streamed = false;             // array written element by element (name [ ... ],)
-    std::string text;                  // String, Bytes
-    std::vector<std::string> strings;  // StringArray
+    std::vector<double> numbers;         // Numbers, NumberArray, ShaderId (one number)
+    size_t width = 1;                    // NumberArray: numbers per element (3 for points, 16 for matrices)
+    char encoding = 0;                   // NumberArray: 0 text, else the binary block tag 'c', 'f', 'r' or 'i'
+    bool streamed = false;               // array written element by element (name [ ... ],)
+    std::string text;                    // String, Bytes
+    std::vector<std::string> strings;    // StringArray
     std::shared_ptr<const Node> shader;  // Shader
-    bool link = false;                 // Shader or ShaderId written as a link ("name" ! ...)
-    std::vector<Value> items;          // List
+    bool link = false;                   // Shader or ShaderId written as a link ("name" ! ...)
+    std::vector<Value> items;            // List
 
     bool isNone() const { return type == ValueType::None; }
     const char* typeName() const;
@@ -128,11 +128,11 @@ struct Node {
     std::string name;
     std::string type;
     std::vector<std::string> args;
-    bool placed = true;    // false for "#define group/object/material"
-    bool modify = false;   // "#modify camera"
+    bool placed = true;   // false for "#define group/object/material"
+    bool modify = false;  // "#modify camera"
     std::optional<int> shaderId;
-    size_t seq = 0;        // position among the statements of the parent
-    size_t offset = 0;     // byte offset of the block's first statement byte
+    size_t seq = 0;     // position among the statements of the parent
+    size_t offset = 0;  // byte offset of the block's first statement byte
 
     std::vector<Param> params;
     std::vector<Node> children;
@@ -158,7 +158,7 @@ struct Node {
     // "id N" (the last one when repeated).
     bool hasTransform() const;
     std::array<double, 16> transform() const;  // throws QueryError when absent
-    bool transformIsSet() const;                // written as "set transform"
+    bool transformIsSet() const;               // written as "set transform"
     std::optional<unsigned> flags() const;
     std::optional<unsigned> id() const;
 
@@ -173,10 +173,10 @@ public:
     const Node* find(const std::string& kind, const std::string& name) const { return root_.find(kind, name); }
     const Node* findGroup(const std::string& name) const { return root_.findGroup(name); }
 
-    std::optional<int> version() const;          // the "version N" statement
-    std::vector<std::string> messages() const;   // every "#print" text, in file order
-    std::vector<std::string> errors() const;     // every "#error" text, in file order
-    std::vector<std::string> header() const;     // the comment lines before the first other statement
+    std::optional<int> version() const;         // the "version N" statement
+    std::vector<std::string> messages() const;  // every "#print" text, in file order
+    std::vector<std::string> errors() const;    // every "#error" text, in file order
+    std::vector<std::string> header() const;    // the comment lines before the first other statement
 
 private:
     Node root_;

@@ -1,5 +1,7 @@
 #include "instance_announcement.h"
 
+#include "whole_file.h"
+
 #include <tinyxml2.h>
 
 #include "platform/files.h"
@@ -14,11 +16,13 @@
 
 namespace zelvane_sim {
 
-std::string announcementPath(const std::string& runDir, int64_t processId) {
+std::string announcementPath(const std::string& runDir, int64_t processId)
+{
     return platform::joinPath(runDir, "instance-" + std::to_string(processId) + ".xml");
 }
 
-bool writeAnnouncement(const std::string& runDir, const InstanceInfo& info) {
+bool writeAnnouncement(const std::string& runDir, const InstanceInfo& info)
+{
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLElement* root = doc.NewElement("instance");
     doc.InsertEndChild(root);
@@ -29,33 +33,20 @@ bool writeAnnouncement(const std::string& runDir, const InstanceInfo& info) {
     for (const std::string& name : info.modelSets)
         sets->InsertNewChildElement("modelset")->SetAttribute("name", name.c_str());
 
-    std::string path = announcementPath(runDir, info.processId);
-    std::string temporary = path + ".tmp";
-    FILE* file = platform::openFile(temporary, "w");
-    if (file == nullptr)
-        return false;
-    bool ok = doc.SaveFile(file) == tinyxml2::XML_SUCCESS;
-    ok = std::fclose(file) == 0 && ok;
-    // filesystem::rename replaces an earlier announcement on Windows too.
-    std::error_code error;
-    if (ok)
-        std::filesystem::rename(std::filesystem::u8path(temporary), std::filesystem::u8path(path), error);
-    if (!ok || error) {
-        std::filesystem::remove(std::filesystem::u8path(temporary), error);
-        return false;
-    }
-    return true;
+    return writeFileWhole(announcementPath(runDir, info.processId), "w",
+                          [&doc](FILE* file) { return doc.SaveFile(file) == tinyxml2::XML_SUCCESS; });
 }
 
-static bool readNumber(const tinyxml2::XMLElement* parent, const char* name, int64_t low, int64_t high,
-                       int64_t& value) {
+static bool readNumber(const tinyxml2::XMLElement* parent, const char* name, int64_t low, int64_t high, int64_t& value)
+{
     const tinyxml2::XMLElement* element = parent->FirstChildElement(name);
     if (element == nullptr || element->QueryInt64Text(&value) != tinyxml2::XML_SUCCESS)
         return false;
     return value >= low && value <= high;
 }
 
-bool readAnnouncement(const std::string& path, InstanceInfo& info) {
+bool readAnnouncement(const std::string& path, InstanceInfo& info)
+{
     tinyxml2::XMLDocument doc;
     FILE* file = platform::openFile(path, "rb");
     if (file == nullptr)
@@ -86,17 +77,19 @@ bool readAnnouncement(const std::string& path, InstanceInfo& info) {
     return true;
 }
 
-bool processRunning(int64_t processId) {
+bool processRunning(int64_t processId)
+{
     return processId > 0 && processId <= INT32_MAX && platform::processRunning(processId);
 }
 
-std::vector<InstanceInfo> runningInstances(const std::string& runDir) {
+std::vector<InstanceInfo> runningInstances(const std::string& runDir)
+{
     std::vector<InstanceInfo> instances;
     if (runDir.empty())
         return instances;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(std::filesystem::u8path(runDir), error), end;
-         !error && entry != end; entry.increment(error)) {
+    for (std::filesystem::directory_iterator entry(std::filesystem::u8path(runDir), error), end; !error && entry != end;
+         entry.increment(error)) {
         const std::string name = entry->path().filename().u8string();
         if (name.compare(0, 9, "instance-") != 0 || name.size() < 14 || name.compare(name.size() - 4, 4, ".xml") != 0)
             continue;
@@ -111,7 +104,8 @@ std::vector<InstanceInfo> runningInstances(const std::string& runDir) {
     return instances;
 }
 
-bool findRunningInstance(const std::string& runDir, int64_t processId, InstanceInfo& info) {
+bool findRunningInstance(const std::string& runDir, int64_t processId, InstanceInfo& info)
+{
     if (runDir.empty() || processId <= 0)
         return false;
     InstanceInfo found;

@@ -19,7 +19,7 @@ struct InstanceInfo {
 
 std::string announcementPath(const std::string& runDir, int64_t processId);
 
-// Writes the file atomically (a temporary file renamed over it).
+// Writes the file whole or not at all (writeFileWhole).
 bool writeAnnouncement(const std::string& runDir, const InstanceInfo& info);
 
 // Reads one announcement; false when it is missing or malformed.

@@ -7,13 +7,15 @@
 
 namespace zelvane_sim {
 
-static std::string printed(const tinyxml2::XMLDocument& doc) {
+static std::string printed(const tinyxml2::XMLDocument& doc)
+{
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
     return std::string(printer.CStr());
 }
 
-const char* InstanceQuery::listInstances() {
+const char* InstanceQuery::listInstances()
+{
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLElement* root = doc.NewElement("instances");
     doc.InsertEndChild(root);
@@ -27,19 +29,22 @@ const char* InstanceQuery::listInstances() {
     return text.c_str();
 }
 
-bool InstanceQuery::openInstance(int64_t processId) {
+bool InstanceQuery::openInstance(int64_t processId)
+{
     InstanceInfo info;
     openedProcess = findRunningInstance(runDirectory(false), processId, info) ? processId : 0;
     return openedProcess != 0;
 }
 
-bool InstanceQuery::closeInstance() {
+bool InstanceQuery::closeInstance()
+{
     bool wasOpen = openedProcess != 0;
     openedProcess = 0;
     return wasOpen;
 }
 
-const char* InstanceQuery::instanceStatus() {
+const char* InstanceQuery::instanceStatus()
+{
     InstanceInfo info;
     if (openedProcess == 0 || !findRunningInstance(runDirectory(false), openedProcess, info))
         return nullptr;

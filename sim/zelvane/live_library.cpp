@@ -19,7 +19,8 @@ private:
 
 }  // namespace zelvane_sim
 
-extern "C" ZELVANE_LIVE_EXPORT LiveLibraryRoot* zelvane_live_initialize() {
+extern "C" ZELVANE_LIVE_EXPORT LiveLibraryRoot* zelvane_live_initialize()
+{
     try {
         return new zelvane_sim::StandinLibraryRoot;
     } catch (...) {

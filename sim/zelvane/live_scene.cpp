@@ -30,7 +30,8 @@ constexpr size_t kSendMinBytes = 4096;
 }  // namespace
 
 #ifdef _WIN32
-bool LiveScene::openStream() {
+bool LiveScene::openStream()
+{
     int ends[2];
     if (_pipe(ends, 65536, _O_BINARY | _O_NOINHERIT) != 0)
         return false;
@@ -60,7 +61,8 @@ bool LiveScene::openStream() {
     return true;
 }
 
-void LiveScene::closeStream() {
+void LiveScene::closeStream()
+{
     if (stream != nullptr)
         std::fclose(stream);
     stream = nullptr;
@@ -71,17 +73,20 @@ void LiveScene::closeStream() {
     pipeRead = -1;
 }
 #else
-ssize_t LiveScene::streamWrite(void* cookie, const char* data, size_t length) {
+ssize_t LiveScene::streamWrite(void* cookie, const char* data, size_t length)
+{
     return static_cast<LiveScene*>(cookie)->sendFrames(data, length) ? static_cast<ssize_t>(length) : -1;
 }
 
-bool LiveScene::openStream() {
+bool LiveScene::openStream()
+{
     cookie_io_functions_t functions = {nullptr, &LiveScene::streamWrite, nullptr, nullptr};
     stream = fopencookie(this, "w", functions);
     return stream != nullptr;
 }
 
-void LiveScene::closeStream() {
+void LiveScene::closeStream()
+{
     if (stream != nullptr)
         std::fclose(stream);
     stream = nullptr;
@@ -92,7 +97,8 @@ void LiveScene::closeStream() {
 // mid-scene must not raise SIGPIPE in the process that hosts the live
 // library. After one failed send nothing more is tried, so a peer that stopped
 // reading costs one send timeout, not one per buffer.
-bool LiveScene::sendFrames(const char* data, size_t length) {
+bool LiveScene::sendFrames(const char* data, size_t length)
+{
     while (!sendFailed && length > 0) {
         const uint32_t part = static_cast<uint32_t>(std::min<size_t>(length, kMaxFrameBytes));
         const std::string header = frameHeader(part);
@@ -105,11 +111,10 @@ bool LiveScene::sendFrames(const char* data, size_t length) {
 
 LiveScene::LiveScene() = default;
 
-LiveScene::~LiveScene() {
-    dropLink();
-}
+LiveScene::~LiveScene() { dropLink(); }
 
-void LiveScene::dropLink() {
+void LiveScene::dropLink()
+{
     if (!writer)
         return;
     sendFailed = true;  // what the writer and the stream still hold goes nowhere
@@ -119,7 +124,8 @@ void LiveScene::dropLink() {
     socket = -1;
 }
 
-bool LiveScene::connectLive(const char* host, int port, int) {
+bool LiveScene::connectLive(const char* host, int port, int)
+{
     if (writer)
         return false;  // one link at a time
     int fd = connectLoopback(host, port, kLinkTimeoutMs);
@@ -150,7 +156,8 @@ bool LiveScene::connectLive(const char* host, int port, int) {
     return true;
 }
 
-bool LiveScene::disconnectLive() {
+bool LiveScene::disconnectLive()
+{
     if (!writer)
         return false;
     writer.reset();
@@ -189,8 +196,9 @@ bool LiveScene::disconnectLive() {
 }
 
 // Forwarding: the writer when connected, else refuse or ignore.
-#define ZV_FORWARD(call) \
-    if (writer) writer->call
+#define ZV_FORWARD(call)                                                                                               \
+    if (writer)                                                                                                        \
+    writer->call
 #define ZV_FORWARD_BOOL(call) return writer ? writer->call : false
 
 void LiveScene::reservedOp1() { ZV_FORWARD(reservedOp1()); }
@@ -210,7 +218,8 @@ bool LiveScene::beginCamera(const char* name) { ZV_FORWARD_BOOL(beginCamera(name
 void LiveScene::endCamera() { ZV_FORWARD(endCamera()); }
 bool LiveScene::beginImage() { ZV_FORWARD_BOOL(beginImage()); }
 void LiveScene::endImage() { ZV_FORWARD(endImage()); }
-bool LiveScene::beginOutput(const char* first, const char* second, const char* third) {
+bool LiveScene::beginOutput(const char* first, const char* second, const char* third)
+{
     ZV_FORWARD_BOOL(beginOutput(first, second, third));
 }
 void LiveScene::endOutput() { ZV_FORWARD(endOutput()); }
@@ -231,12 +240,16 @@ void LiveScene::endMaterial() { ZV_FORWARD(endMaterial()); }
 void LiveScene::assignShaderText(int role, TextBlob* blob) { ZV_FORWARD(assignShaderText(role, blob)); }
 void LiveScene::assignShaderId(int role, int shaderId) { ZV_FORWARD(assignShaderId(role, shaderId)); }
 bool LiveScene::beginShader(const char* name, const char* type) { ZV_FORWARD_BOOL(beginShader(name, type)); }
-bool LiveScene::beginShaderWithId(const char* type, int shaderId) { ZV_FORWARD_BOOL(beginShaderWithId(type, shaderId)); }
+bool LiveScene::beginShaderWithId(const char* type, int shaderId)
+{
+    ZV_FORWARD_BOOL(beginShaderWithId(type, shaderId));
+}
 void LiveScene::endShader() { ZV_FORWARD(endShader()); }
 TextBlob* LiveScene::shaderText() { return writer ? writer->shaderText() : nullptr; }
 void LiveScene::pushShaderText() { ZV_FORWARD(pushShaderText()); }
 void LiveScene::popShaderText() { ZV_FORWARD(popShaderText()); }
-bool LiveScene::setParameter(const char* name, unsigned kind, const void* value) {
+bool LiveScene::setParameter(const char* name, unsigned kind, const void* value)
+{
     ZV_FORWARD_BOOL(setParameter(name, kind, value));
 }
 bool LiveScene::linkShaderId(const char* name, int shaderId) { ZV_FORWARD_BOOL(linkShaderId(name, shaderId)); }
@@ -249,7 +262,8 @@ int LiveScene::reservedQuery52() { return writer ? writer->reservedQuery52() : 0
 int LiveScene::reservedQuery53() { return writer ? writer->reservedQuery53() : 0; }
 void LiveScene::setAttribute(const char* name, const char* value) { ZV_FORWARD(setAttribute(name, value)); }
 
-void LiveScene::printText(const char* format, ...) {
+void LiveScene::printText(const char* format, ...)
+{
     if (!writer || format == nullptr)
         return;
     va_list args;
@@ -271,7 +285,8 @@ void LiveScene::setVersion(int version) { ZV_FORWARD(setVersion(version)); }
 void LiveScene::reservedOp58() { ZV_FORWARD(reservedOp58()); }
 void LiveScene::reportProgress(const char* text, float fraction) { ZV_FORWARD(reportProgress(text, fraction)); }
 void LiveScene::setIcon(const unsigned char* bytes, int length) { ZV_FORWARD(setIcon(bytes, length)); }
-void LiveScene::binaryValue(const char* name, const unsigned char* bytes, int length) {
+void LiveScene::binaryValue(const char* name, const unsigned char* bytes, int length)
+{
     ZV_FORWARD(binaryValue(name, bytes, length));
 }
 void LiveScene::setId(unsigned newId) { id = newId; }

@@ -125,7 +125,7 @@ private:
 
     int socket = -1;
     std::atomic<bool> sendFailed{false};  // set by the forwarder thread on Windows
-    FILE* stream = nullptr;  // writes to socket; owned
+    FILE* stream = nullptr;               // writes to socket; owned
 #ifdef _WIN32
     // Windows has no custom streams: the writer writes into a pipe whose
     // other end a thread reads and sends.

@@ -31,7 +31,8 @@ namespace {
 #ifdef _WIN32
 typedef int SocketLength;
 
-bool socketsReady() {
+bool socketsReady()
+{
     static const bool ready = [] {
         WSADATA data;
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
@@ -39,29 +40,28 @@ bool socketsReady() {
     return ready;
 }
 
-int openStreamSocket() {
+int openStreamSocket()
+{
     if (!socketsReady())
         return -1;
-    const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
-                                WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    const SOCKET s =
+        WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
     return s == INVALID_SOCKET ? -1 : static_cast<int>(s);
 }
 
-SOCKET handle(int fd) {
-    return static_cast<SOCKET>(fd);
-}
+SOCKET handle(int fd) { return static_cast<SOCKET>(fd); }
 
-bool setBlocking(int fd, bool blocking) {
+bool setBlocking(int fd, bool blocking)
+{
     u_long nonBlocking = blocking ? 0 : 1;
     return ioctlsocket(handle(fd), FIONBIO, &nonBlocking) == 0;
 }
 
-bool connectInProgress() {
-    return WSAGetLastError() == WSAEWOULDBLOCK;
-}
+bool connectInProgress() { return WSAGetLastError() == WSAEWOULDBLOCK; }
 
 // select, not WSAPoll: WSAPoll does not report every failed connect.
-bool waitForConnect(int fd, int timeoutMs) {
+bool waitForConnect(int fd, int timeoutMs)
+{
     fd_set writable, failed;
     FD_ZERO(&writable);
     FD_ZERO(&failed);
@@ -73,34 +73,36 @@ bool waitForConnect(int fd, int timeoutMs) {
     return select(0, nullptr, &writable, &failed, &tv) == 1 && FD_ISSET(handle(fd), &writable);
 }
 
-bool setTimeout(int fd, int option, int timeoutMs) {
+bool setTimeout(int fd, int option, int timeoutMs)
+{
     const DWORD ms = static_cast<DWORD>(timeoutMs);
-    return setsockopt(handle(fd), SOL_SOCKET, option, reinterpret_cast<const char*>(&ms),
-                      sizeof ms) == 0;
+    return setsockopt(handle(fd), SOL_SOCKET, option, reinterpret_cast<const char*>(&ms), sizeof ms) == 0;
 }
 
 // Waits up to timeoutMs for data (or the peer's end) on fd.
-int waitReadable(int fd, int timeoutMs) {
+int waitReadable(int fd, int timeoutMs)
+{
     WSAPOLLFD p = {handle(fd), POLLRDNORM, 0};
     return WSAPoll(&p, 1, timeoutMs);
 }
 
-long sendSome(int fd, const char* data, size_t length) {
+long sendSome(int fd, const char* data, size_t length)
+{
     const int part = static_cast<int>(length > 0x40000000u ? 0x40000000u : length);
     return send(handle(fd), data, part, 0);
 }
 
-long receiveSome(int fd, char* buffer, size_t length) {
-    return recv(handle(fd), buffer, static_cast<int>(length), 0);
-}
+long receiveSome(int fd, char* buffer, size_t length) { return recv(handle(fd), buffer, static_cast<int>(length), 0); }
 
-int waitWritable(int fd, int timeoutMs) {
+int waitWritable(int fd, int timeoutMs)
+{
     WSAPOLLFD p = {handle(fd), POLLWRNORM, 0};
     return WSAPoll(&p, 1, timeoutMs);
 }
 
 // A send that takes what fits now; `blocked` when nothing fits.
-long sendNow(int fd, const char* data, size_t length, bool& blocked) {
+long sendNow(int fd, const char* data, size_t length, bool& blocked)
+{
     if (!setBlocking(fd, false))
         return -1;
     const long n = sendSome(fd, data, length);
@@ -109,85 +111,76 @@ long sendNow(int fd, const char* data, size_t length, bool& blocked) {
     return n;
 }
 
-bool interrupted() {
-    return false;
-}
+bool interrupted() { return false; }
 
-void closeHandle(int fd) {
-    closesocket(handle(fd));
-}
+void closeHandle(int fd) { closesocket(handle(fd)); }
 #else
 typedef socklen_t SocketLength;
 
-int openStreamSocket() {
-    return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-}
+int openStreamSocket() { return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 
-int handle(int fd) {
-    return fd;
-}
+int handle(int fd) { return fd; }
 
-bool setBlocking(int fd, bool blocking) {
+bool setBlocking(int fd, bool blocking)
+{
     const int flags = fcntl(fd, F_GETFL, 0);
     return flags >= 0 && fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) == 0;
 }
 
-bool connectInProgress() {
-    return errno == EINPROGRESS;
-}
+bool connectInProgress() { return errno == EINPROGRESS; }
 
-bool waitForConnect(int fd, int timeoutMs) {
+bool waitForConnect(int fd, int timeoutMs)
+{
     pollfd p = {fd, POLLOUT, 0};
     int error = 0;
     socklen_t length = sizeof error;
-    return poll(&p, 1, timeoutMs) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
-           error == 0;
+    return poll(&p, 1, timeoutMs) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
-bool setTimeout(int fd, int option, int timeoutMs) {
+bool setTimeout(int fd, int option, int timeoutMs)
+{
     timeval tv;
     tv.tv_sec = timeoutMs / 1000;
     tv.tv_usec = (timeoutMs % 1000) * 1000;
     return setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv) == 0;
 }
 
-int waitReadable(int fd, int timeoutMs) {
+int waitReadable(int fd, int timeoutMs)
+{
     pollfd p = {fd, POLLIN, 0};
     return poll(&p, 1, timeoutMs);
 }
 
-long sendSome(int fd, const char* data, size_t length) {
+long sendSome(int fd, const char* data, size_t length)
+{
     // MSG_NOSIGNAL: a peer that went away must not raise SIGPIPE.
     return send(fd, data, length, MSG_NOSIGNAL);
 }
 
-long receiveSome(int fd, char* buffer, size_t length) {
-    return recv(fd, buffer, length, 0);
-}
+long receiveSome(int fd, char* buffer, size_t length) { return recv(fd, buffer, length, 0); }
 
-int waitWritable(int fd, int timeoutMs) {
+int waitWritable(int fd, int timeoutMs)
+{
     pollfd p = {fd, POLLOUT, 0};
     return poll(&p, 1, timeoutMs);
 }
 
-long sendNow(int fd, const char* data, size_t length, bool& blocked) {
+long sendNow(int fd, const char* data, size_t length, bool& blocked)
+{
     const long n = send(fd, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
     blocked = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     return n;
 }
 
-bool interrupted() {
-    return errno == EINTR;
-}
+bool interrupted() { return errno == EINTR; }
 
-void closeHandle(int fd) {
-    close(fd);
-}
+void closeHandle(int fd) { close(fd); }
 #endif
 
 }  // namespace
 
-bool resolveLoopbackHost(const char* host, uint32_t& address) {
+bool resolveLoopbackHost(const char* host, uint32_t& address)
+{
     if (host == nullptr)
         return false;
     if (std::strcmp(host, "localhost") != 0 && std::strcmp(host, "127.0.0.1") != 0)
@@ -196,12 +189,14 @@ bool resolveLoopbackHost(const char* host, uint32_t& address) {
     return true;
 }
 
-static void setTimeouts(int fd, int timeoutMs) {
+static void setTimeouts(int fd, int timeoutMs)
+{
     setTimeout(fd, SO_RCVTIMEO, timeoutMs);
     setTimeout(fd, SO_SNDTIMEO, timeoutMs);
 }
 
-int connectLoopback(const char* host, int port, int timeoutMs) {
+int connectLoopback(const char* host, int port, int timeoutMs)
+{
     uint32_t address = 0;
     if (!resolveLoopbackHost(host, address) || port < 1 || port > 65535)
         return -1;
@@ -228,7 +223,8 @@ int connectLoopback(const char* host, int port, int timeoutMs) {
     return fd;
 }
 
-int listenLoopback(int port, int& boundPort) {
+int listenLoopback(int port, int& boundPort)
+{
     if (port < 0 || port > 65535)
         return -1;
     int fd = openStreamSocket();
@@ -257,7 +253,8 @@ int listenLoopback(int port, int& boundPort) {
     return fd;
 }
 
-bool sendAll(int fd, const void* data, size_t length) {
+bool sendAll(int fd, const void* data, size_t length)
+{
     const char* p = static_cast<const char*>(data);
     while (length > 0) {
         const long n = sendSome(fd, p, length);
@@ -271,7 +268,8 @@ bool sendAll(int fd, const void* data, size_t length) {
     return true;
 }
 
-bool sendPaced(int fd, const void* data, size_t length, SendPace& pace) {
+bool sendPaced(int fd, const void* data, size_t length, SendPace& pace)
+{
     // Short enough that a peer given up is noticed soon after the window.
     constexpr int kSliceMs = 200;
     // The peer is judged only while a send waits for room: a link that had
@@ -298,7 +296,8 @@ bool sendPaced(int fd, const void* data, size_t length, SendPace& pace) {
 }
 
 ReceiveEnd receiveChunks(int fd, const std::function<bool(const char*, size_t)>& take, int idleTimeoutMs,
-                         const volatile std::sig_atomic_t* stop) {
+                         const volatile std::sig_atomic_t* stop)
+{
     using Clock = std::chrono::steady_clock;
     const std::chrono::milliseconds idle(idleTimeoutMs);
     Clock::time_point deadline = Clock::now() + idle;
@@ -323,8 +322,8 @@ ReceiveEnd receiveChunks(int fd, const std::function<bool(const char*, size_t)>&
     return ReceiveEnd::Failed;
 }
 
-bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs,
-                const volatile std::sig_atomic_t* stop) {
+bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs, const volatile std::sig_atomic_t* stop)
+{
     bool fits = true;
     const ReceiveEnd end = receiveChunks(
         fd,
@@ -338,15 +337,12 @@ bool receiveAll(int fd, std::string& data, size_t maxBytes, int idleTimeoutMs,
     return end == ReceiveEnd::PeerEnded && fits;
 }
 
-bool setSendTimeout(int fd, int timeoutMs) {
-    return setTimeout(fd, SO_SNDTIMEO, timeoutMs);
-}
+bool setSendTimeout(int fd, int timeoutMs) { return setTimeout(fd, SO_SNDTIMEO, timeoutMs); }
 
-int waitForData(int fd, int timeoutMs) {
-    return waitReadable(fd, timeoutMs);
-}
+int waitForData(int fd, int timeoutMs) { return waitReadable(fd, timeoutMs); }
 
-int acceptConnection(int listener) {
+int acceptConnection(int listener)
+{
 #ifdef _WIN32
     const SOCKET s = accept(handle(listener), nullptr, nullptr);
     if (s == INVALID_SOCKET)
@@ -358,7 +354,8 @@ int acceptConnection(int listener) {
 #endif
 }
 
-bool endSending(int fd) {
+bool endSending(int fd)
+{
 #ifdef _WIN32
     return shutdown(handle(fd), SD_SEND) == 0;
 #else
@@ -366,7 +363,8 @@ bool endSending(int fd) {
 #endif
 }
 
-void closeSocket(int fd) {
+void closeSocket(int fd)
+{
     if (fd >= 0)
         closeHandle(fd);
 }

@@ -4,20 +4,23 @@
 
 namespace zelvane_sim {
 
-std::string frameHeader(uint32_t length) {
+std::string frameHeader(uint32_t length)
+{
     const char header[kFrameHeaderBytes] = {static_cast<char>(length >> 24), static_cast<char>(length >> 16),
                                             static_cast<char>(length >> 8), static_cast<char>(length)};
     return std::string(header, sizeof header);
 }
 
-SceneFrameReader::State SceneFrameReader::fail(const char* why) {
+SceneFrameReader::State SceneFrameReader::fail(const char* why)
+{
     error_ = why;
     scene_.clear();
     state_ = State::Malformed;
     return state_;
 }
 
-SceneFrameReader::State SceneFrameReader::feed(const char* data, size_t size) {
+SceneFrameReader::State SceneFrameReader::feed(const char* data, size_t size)
+{
     while (size > 0 && state_ == State::Reading) {
         if (frameLeft_ > 0) {
             const size_t n = std::min(size, frameLeft_);

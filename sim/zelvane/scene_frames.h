@@ -44,8 +44,8 @@ private:
     std::string scene_;
     std::string error_;
     unsigned char header_[kFrameHeaderBytes] = {};
-    size_t headerBytes_ = 0;    // of the next frame's header received so far
-    size_t frameLeft_ = 0;      // bytes of the current frame still to come
+    size_t headerBytes_ = 0;  // of the next frame's header received so far
+    size_t frameLeft_ = 0;    // bytes of the current frame still to come
 };
 
 }  // namespace zelvane_sim

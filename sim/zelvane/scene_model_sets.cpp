@@ -6,7 +6,8 @@
 
 namespace zelvane_sim {
 
-bool sceneModelSets(const std::string& sceneBytes, std::vector<std::string>& names, std::string& error) {
+bool sceneModelSets(const std::string& sceneBytes, std::vector<std::string>& names, std::string& error)
+{
     try {
         scenereader::Scene scene = scenereader::parseBytes(sceneBytes);
         names.clear();

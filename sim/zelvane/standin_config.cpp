@@ -10,12 +10,14 @@
 
 namespace zelvane_sim {
 
-std::string textSetting(const char* variable) {
+std::string textSetting(const char* variable)
+{
     std::string value;
     return platform::environmentValue(variable, value) ? value : std::string();
 }
 
-int intSetting(const char* variable, int fallback, int low, int high) {
+int intSetting(const char* variable, int fallback, int low, int high)
+{
     std::string text = textSetting(variable);
     if (text.empty())
         return fallback;
@@ -27,7 +29,8 @@ int intSetting(const char* variable, int fallback, int low, int high) {
     return static_cast<int>(value);
 }
 
-std::string runDirectory(bool create) {
+std::string runDirectory(bool create)
+{
     std::string configured = textSetting(kRunDirVariable);
     if (!configured.empty()) {
         if (create) {

@@ -8,7 +8,8 @@
 #include <csignal>
 #include <cstdio>
 
-int main(int argc, char**) {
+int main(int argc, char**)
+{
     if (argc > 1) {
         std::fprintf(stderr, "zelvane_standin takes no arguments; it is configured through its environment\n");
         return 2;

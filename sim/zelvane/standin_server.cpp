@@ -4,12 +4,11 @@
 #include "scene_frames.h"
 #include "scene_model_sets.h"
 #include "standin_config.h"
+#include "whole_file.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -22,7 +21,8 @@ constexpr int kReceiveTimeoutMs = 60000;
 
 }  // namespace
 
-StandinOptions optionsFromEnvironment() {
+StandinOptions optionsFromEnvironment()
+{
     StandinOptions options;
     options.version = intSetting(kVersionVariable, kDefaultVersion, 1, 1000);
     options.port = intSetting(kPortVariable, 0, 0, 65535);
@@ -35,13 +35,15 @@ StandinOptions optionsFromEnvironment() {
 
 StandinServer::StandinServer(const StandinOptions& opts) : options(opts) {}
 
-StandinServer::~StandinServer() {
+StandinServer::~StandinServer()
+{
     if (announced)
         std::remove(announcementPath(options.runDir, info.processId).c_str());
     closeSocket(listener);
 }
 
-bool StandinServer::start() {
+bool StandinServer::start()
+{
     if (options.runDir.empty()) {
         std::fprintf(stderr, "zelvane_standin: no usable run folder (set %s)\n", kRunDirVariable);
         return false;
@@ -63,12 +65,14 @@ bool StandinServer::start() {
     return true;
 }
 
-bool StandinServer::announce() {
+bool StandinServer::announce()
+{
     announced = writeAnnouncement(options.runDir, info) || announced;
     return announced;
 }
 
-void StandinServer::run(const volatile std::sig_atomic_t& stop) {
+void StandinServer::run(const volatile std::sig_atomic_t& stop)
+{
     using Clock = std::chrono::steady_clock;
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.idleSeconds);
     while (!stop && Clock::now() < deadline) {
@@ -83,36 +87,28 @@ void StandinServer::run(const volatile std::sig_atomic_t& stop) {
     }
 }
 
-bool StandinServer::saveScene(const std::string& data, std::string& path) {
+bool StandinServer::saveScene(const std::string& data, std::string& path)
+{
     char name[64];
     std::snprintf(name, sizeof name, "scene-%lld-%04d.zvs", static_cast<long long>(info.processId), sceneCount);
     path = platform::joinPath(options.scenesDir, name);
-    std::string temporary = path + ".part";
-    FILE* file = platform::openFile(temporary, "wb");
-    if (file == nullptr)
-        return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code error;
-    if (ok)
-        std::filesystem::rename(std::filesystem::u8path(temporary), std::filesystem::u8path(path), error);
-    if (!ok || error) {
-        std::filesystem::remove(std::filesystem::u8path(temporary), error);
-        return false;
-    }
-    return true;
+    return writeFileWhole(
+        path, "wb", [&data](FILE* file) { return std::fwrite(data.data(), 1, data.size(), file) == data.size(); });
 }
 
-void StandinServer::serve(int connection, const volatile std::sig_atomic_t& stop) {
+void StandinServer::serve(int connection, const volatile std::sig_atomic_t& stop)
+{
     SceneFrameReader reader(kMaxSceneBytes);
     receiveChunks(
         connection,
-        [&reader](const char* data, size_t size) { return reader.feed(data, size) == SceneFrameReader::State::Reading; },
+        [&reader](const char* data, size_t size) {
+            return reader.feed(data, size) == SceneFrameReader::State::Reading;
+        },
         kReceiveTimeoutMs, &stop);
     if (reader.state() != SceneFrameReader::State::Whole) {
         // Broken off, or not a scene at all: nothing of it is kept.
-        std::fprintf(stderr, "zelvane_standin: scene broken off, discarded%s%s\n",
-                     reader.error().empty() ? "" : ": ", reader.error().c_str());
+        std::fprintf(stderr, "zelvane_standin: scene broken off, discarded%s%s\n", reader.error().empty() ? "" : ": ",
+                     reader.error().c_str());
         sendAll(connection, "error\n", 6);
         return;
     }

@@ -13,7 +13,8 @@ void sleepMs(uint32_t ms) { Sleep(ms); }
 
 uint32_t tickCountMs() { return static_cast<uint32_t>(GetTickCount()); }
 
-bool formatLocalTime(std::string& text) {
+bool formatLocalTime(std::string& text)
+{
     // The user's default locale with a fixed picture: the locale cannot change
     // the digits, only the call can fail.
     wchar_t buffer[200];

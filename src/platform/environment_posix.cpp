@@ -4,7 +4,8 @@
 
 namespace platform {
 
-bool environmentValue(const std::string& name, std::string& value) {
+bool environmentValue(const std::string& name, std::string& value)
+{
     const char* found = std::getenv(name.c_str());
     if (!found)
         return false;
@@ -12,12 +13,11 @@ bool environmentValue(const std::string& name, std::string& value) {
     return true;
 }
 
-bool setEnvironmentValue(const std::string& name, const std::string& value) {
+bool setEnvironmentValue(const std::string& name, const std::string& value)
+{
     return setenv(name.c_str(), value.c_str(), 1) == 0;
 }
 
-void unsetEnvironmentValue(const std::string& name) {
-    unsetenv(name.c_str());
-}
+void unsetEnvironmentValue(const std::string& name) { unsetenv(name.c_str()); }
 
 }  // namespace platform

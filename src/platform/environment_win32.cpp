@@ -14,7 +14,8 @@
 
 namespace platform {
 
-bool environmentValue(const std::string& name, std::string& value) {
+bool environmentValue(const std::string& name, std::string& value)
+{
     const std::wstring wideName = utf8ToWide(name);
     SetLastError(ERROR_SUCCESS);
     DWORD length = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
@@ -41,7 +42,8 @@ bool environmentValue(const std::string& name, std::string& value) {
     return true;
 }
 
-bool setEnvironmentValue(const std::string& name, const std::string& value) {
+bool setEnvironmentValue(const std::string& name, const std::string& value)
+{
     if (name.empty() || name.find('=') != std::string::npos)
         return false;
     // An empty value would remove the variable through _wputenv.
@@ -50,7 +52,8 @@ bool setEnvironmentValue(const std::string& name, const std::string& value) {
     return _wputenv(utf8ToWide(name + "=" + value).c_str()) == 0;
 }
 
-void unsetEnvironmentValue(const std::string& name) {
+void unsetEnvironmentValue(const std::string& name)
+{
     if (name.empty() || name.find('=') != std::string::npos)
         return;
     _wputenv(utf8ToWide(name + "=").c_str());

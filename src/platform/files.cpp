@@ -6,12 +6,14 @@
 
 namespace platform {
 
-std::string folderPrefix(const std::string& path) {
+std::string folderPrefix(const std::string& path)
+{
     size_t end = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
-bool createFileBeside(const std::string& target, std::string& created) {
+bool createFileBeside(const std::string& target, std::string& created)
+{
     // A short name of its own rather than the target's name with a suffix,
     // which could pass the length limit of a name where the target does not.
     const std::string stem = folderPrefix(target) + ".zv" + std::to_string(currentProcessId()) + "-";
@@ -27,7 +29,8 @@ bool createFileBeside(const std::string& target, std::string& created) {
     return false;
 }
 
-std::string joinPath(const std::string& a, const std::string& b) {
+std::string joinPath(const std::string& a, const std::string& b)
+{
     std::string out;
     out.reserve(a.size() + 1 + b.size());
     out += a;
@@ -36,7 +39,8 @@ std::string joinPath(const std::string& a, const std::string& b) {
     return out;
 }
 
-std::wstring joinPath(const std::wstring& a, const std::wstring& b) {
+std::wstring joinPath(const std::wstring& a, const std::wstring& b)
+{
     std::wstring out;
     out.reserve(a.size() + 1 + b.size());
     out += a;

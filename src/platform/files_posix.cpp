@@ -12,7 +12,8 @@
 
 namespace platform {
 
-FILE* openFile(const std::string& utf8Path, const char* mode) {
+FILE* openFile(const std::string& utf8Path, const char* mode)
+{
     // "e" (close-on-exec) keeps the handle out of processes started later.
     std::string fullMode = mode ? mode : "r";
     if (fullMode.find('e') == std::string::npos)
@@ -20,7 +21,8 @@ FILE* openFile(const std::string& utf8Path, const char* mode) {
     return std::fopen(utf8Path.c_str(), fullMode.c_str());
 }
 
-FILE* takeOverStandardOutput() {
+FILE* takeOverStandardOutput()
+{
     std::fflush(stdout);
     const int duplicate = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
@@ -39,7 +41,8 @@ FILE* takeOverStandardOutput() {
 namespace {
 
 // Opens for reading as Windows would: a directory does not open as a file.
-FILE* openForReading(const std::string& utf8Path) {
+FILE* openForReading(const std::string& utf8Path)
+{
     FILE* file = openFile(utf8Path, "rb");
     if (!file)
         return nullptr;
@@ -53,7 +56,8 @@ FILE* openForReading(const std::string& utf8Path) {
 
 }  // namespace
 
-bool fileSize(const std::string& utf8Path, uint64_t& size) {
+bool fileSize(const std::string& utf8Path, uint64_t& size)
+{
     FILE* file = openForReading(utf8Path);
     if (!file)
         return false;
@@ -69,14 +73,16 @@ bool fileSize(const std::string& utf8Path, uint64_t& size) {
     return ok;
 }
 
-bool isDirectory(const std::string& utf8Path) {
+bool isDirectory(const std::string& utf8Path)
+{
     struct stat status;
     if (stat(utf8Path.c_str(), &status) != 0)
         return false;
     return S_ISDIR(status.st_mode);
 }
 
-bool isReadableFile(const std::string& utf8Path) {
+bool isReadableFile(const std::string& utf8Path)
+{
     FILE* file = openForReading(utf8Path);
     if (!file)
         return false;
@@ -84,21 +90,24 @@ bool isReadableFile(const std::string& utf8Path) {
     return true;
 }
 
-bool removeRegularFile(const std::string& utf8Path) {
+bool removeRegularFile(const std::string& utf8Path)
+{
     struct stat status;
     if (lstat(utf8Path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     return unlink(utf8Path.c_str()) == 0;
 }
 
-PathKind pathKind(const std::string& utf8Path) {
+PathKind pathKind(const std::string& utf8Path)
+{
     struct stat status;
     if (lstat(utf8Path.c_str(), &status) != 0)
         return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
     return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
-bool createNewFile(const std::string& utf8Path) {
+bool createNewFile(const std::string& utf8Path)
+{
     const int fd = open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
@@ -106,15 +115,12 @@ bool createNewFile(const std::string& utf8Path) {
     return true;
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
+bool replaceFile(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
-bool isAbsolutePath(const std::string& utf8Path) {
-    return !utf8Path.empty() && utf8Path[0] == '/';
-}
+bool isAbsolutePath(const std::string& utf8Path) { return !utf8Path.empty() && utf8Path[0] == '/'; }
 
-bool resolveLinks(const std::string& utf8Path, std::string& resolved) {
+bool resolveLinks(const std::string& utf8Path, std::string& resolved)
+{
     constexpr int kMaxLinks = 40;  // the kernel's own bound on a chain of links
     std::string current = utf8Path;
     for (int followed = 0; followed <= kMaxLinks; ++followed) {
@@ -138,7 +144,8 @@ bool resolveLinks(const std::string& utf8Path, std::string& resolved) {
     return false;
 }
 
-bool copyFileMode(const std::string& from, const std::string& to) {
+bool copyFileMode(const std::string& from, const std::string& to)
+{
     struct stat status;
     if (stat(from.c_str(), &status) != 0)
         return errno == ENOENT;

@@ -15,7 +15,8 @@
 
 namespace platform {
 
-FILE* openFile(const std::string& utf8Path, const char* mode) {
+FILE* openFile(const std::string& utf8Path, const char* mode)
+{
     // "N" keeps the handle out of processes started later.
     std::string fullMode = mode ? mode : "r";
     if (fullMode.find('N') == std::string::npos)
@@ -23,7 +24,8 @@ FILE* openFile(const std::string& utf8Path, const char* mode) {
     return _wfopen(utf8ToWide(utf8Path).c_str(), utf8ToWide(fullMode).c_str());
 }
 
-FILE* takeOverStandardOutput() {
+FILE* takeOverStandardOutput()
+{
     fflush(stdout);
     const int duplicate = _dup(_fileno(stdout));
     if (duplicate < 0)
@@ -40,7 +42,8 @@ FILE* takeOverStandardOutput() {
     return stream;
 }
 
-bool fileSize(const std::string& utf8Path, uint64_t& size) {
+bool fileSize(const std::string& utf8Path, uint64_t& size)
+{
     FILE* file = openFile(utf8Path, "rb");
     if (!file)
         return false;
@@ -56,14 +59,16 @@ bool fileSize(const std::string& utf8Path, uint64_t& size) {
     return ok;
 }
 
-bool isDirectory(const std::string& utf8Path) {
+bool isDirectory(const std::string& utf8Path)
+{
     struct _stat64i32 status;
     if (_wstat64i32(utf8ToWide(utf8Path).c_str(), &status) != 0)
         return false;
     return (status.st_mode & 0x4000) != 0;
 }
 
-bool isReadableFile(const std::string& utf8Path) {
+bool isReadableFile(const std::string& utf8Path)
+{
     // _wfopen does not open a directory, so no further test is needed.
     FILE* file = openFile(utf8Path, "r");
     if (!file)
@@ -72,7 +77,8 @@ bool isReadableFile(const std::string& utf8Path) {
     return true;
 }
 
-bool removeRegularFile(const std::string& utf8Path) {
+bool removeRegularFile(const std::string& utf8Path)
+{
     const std::wstring path = utf8ToWide(utf8Path);
     struct _stat64i32 status;
     if (_wstat64i32(path.c_str(), &status) != 0 || (status.st_mode & 0x8000) == 0)
@@ -80,7 +86,8 @@ bool removeRegularFile(const std::string& utf8Path) {
     return _wremove(path.c_str()) == 0;
 }
 
-PathKind pathKind(const std::string& utf8Path) {
+PathKind pathKind(const std::string& utf8Path)
+{
     const DWORD attributes = GetFileAttributesW(utf8ToWide(utf8Path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -90,7 +97,8 @@ PathKind pathKind(const std::string& utf8Path) {
     return (attributes & notPlain) == 0 ? PathKind::RegularFile : PathKind::Other;
 }
 
-bool createNewFile(const std::string& utf8Path) {
+bool createNewFile(const std::string& utf8Path)
+{
     const int fd = _wopen(utf8ToWide(utf8Path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                           _S_IREAD | _S_IWRITE);
     if (fd < 0)
@@ -99,7 +107,8 @@ bool createNewFile(const std::string& utf8Path) {
     return true;
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
+bool replaceFile(const std::string& from, const std::string& to)
+{
     if (MoveFileExW(utf8ToWide(from).c_str(), utf8ToWide(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
@@ -107,21 +116,21 @@ bool replaceFile(const std::string& from, const std::string& to) {
     return false;
 }
 
-bool resolveLinks(const std::string& utf8Path, std::string& resolved) {
+bool resolveLinks(const std::string& utf8Path, std::string& resolved)
+{
     // A link (a reparse point) counts as not a plain file (pathKind) and is
     // written directly, as before.
     resolved = utf8Path;
     return true;
 }
 
-bool copyFileMode(const std::string&, const std::string&) {
-    return true;
-}
+bool copyFileMode(const std::string&, const std::string&) { return true; }
 
-bool isAbsolutePath(const std::string& utf8Path) {
+bool isAbsolutePath(const std::string& utf8Path)
+{
     const auto isSlash = [](char c) { return c == '\\' || c == '/'; };
-    if (utf8Path.size() >= 3 && ((utf8Path[0] >= 'A' && utf8Path[0] <= 'Z') ||
-                                 (utf8Path[0] >= 'a' && utf8Path[0] <= 'z')) &&
+    if (utf8Path.size() >= 3 &&
+        ((utf8Path[0] >= 'A' && utf8Path[0] <= 'Z') || (utf8Path[0] >= 'a' && utf8Path[0] <= 'z')) &&
         utf8Path[1] == ':' && isSlash(utf8Path[2]))
         return true;
     return utf8Path.size() >= 2 && isSlash(utf8Path[0]) && isSlash(utf8Path[1]);

@@ -4,24 +4,28 @@
 
 namespace platform {
 
-LibraryHandle loadLibrary(const std::string& utf8Path) {
+LibraryHandle loadLibrary(const std::string& utf8Path)
+{
     if (utf8Path.empty())
         return nullptr;
     return dlopen(utf8Path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* librarySymbol(LibraryHandle library, const char* name) {
+void* librarySymbol(LibraryHandle library, const char* name)
+{
     if (!library || !name)
         return nullptr;
     return dlsym(library, name);
 }
 
-std::string lastLibraryError() {
+std::string lastLibraryError()
+{
     const char* why = dlerror();
     return why ? why : "";
 }
 
-void freeLibrary(LibraryHandle library) {
+void freeLibrary(LibraryHandle library)
+{
     if (library)
         dlclose(library);
 }

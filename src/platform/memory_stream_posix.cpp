@@ -6,13 +6,15 @@ namespace platform {
 
 MemoryStream::MemoryStream() : file_(open_memstream(&buffer_, &size_)) {}
 
-MemoryStream::~MemoryStream() {
+MemoryStream::~MemoryStream()
+{
     if (file_)
         std::fclose(file_);
     std::free(buffer_);
 }
 
-std::string MemoryStream::contents() {
+std::string MemoryStream::contents()
+{
     if (!file_)
         return std::string();
     std::fflush(file_);

@@ -13,24 +13,26 @@
 
 namespace platform {
 
-MemoryStream::MemoryStream() {
+MemoryStream::MemoryStream()
+{
     static std::atomic<uint32_t> counter{0};
     for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-        const std::string path = joinPath(
-            temporaryFolder(), "zv_stream_" + std::to_string(GetCurrentProcessId()) + "_" +
-                                   std::to_string(counter++) + ".tmp");
+        const std::string path = joinPath(temporaryFolder(), "zv_stream_" + std::to_string(GetCurrentProcessId()) +
+                                                                 "_" + std::to_string(counter++) + ".tmp");
         // "T" keeps it in memory where it can, "D" deletes it when the stream
         // closes.
         file_ = openFile(path, "w+bTD");
     }
 }
 
-MemoryStream::~MemoryStream() {
+MemoryStream::~MemoryStream()
+{
     if (file_)
         std::fclose(file_);
 }
 
-std::string MemoryStream::contents() {
+std::string MemoryStream::contents()
+{
     if (!file_)
         return std::string();
     std::fflush(file_);

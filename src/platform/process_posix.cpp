@@ -27,7 +27,8 @@ extern char** environ;
 namespace platform {
 namespace {
 
-void reap(pid_t pid) {
+void reap(pid_t pid)
+{
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -40,7 +41,8 @@ struct SpawnSetup {
     bool haveAttributes = false;
     bool haveActions = false;
 
-    bool prepare() {
+    bool prepare()
+    {
         haveAttributes = posix_spawnattr_init(&attributes) == 0;
         haveActions = posix_spawn_file_actions_init(&actions) == 0;
         if (!haveAttributes || !haveActions)
@@ -66,7 +68,8 @@ struct SpawnSetup {
         return true;
     }
 
-    ~SpawnSetup() {
+    ~SpawnSetup()
+    {
         if (haveActions)
             posix_spawn_file_actions_destroy(&actions);
         if (haveAttributes)
@@ -76,7 +79,8 @@ struct SpawnSetup {
 
 }  // namespace
 
-bool startProcess(const std::string& utf8Path, int64_t* processId) {
+bool startProcess(const std::string& utf8Path, int64_t* processId)
+{
     if (utf8Path.empty())
         return false;
     SpawnSetup setup;
@@ -84,8 +88,7 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
         return false;
     char* const arguments[] = {const_cast<char*>(utf8Path.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, utf8Path.c_str(), &setup.actions, &setup.attributes, arguments,
-                    environ) != 0)
+    if (posix_spawn(&pid, utf8Path.c_str(), &setup.actions, &setup.attributes, arguments, environ) != 0)
         return false;
     try {
         std::thread(reap, pid).detach();
@@ -98,17 +101,17 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
     return true;
 }
 
-bool killProcess(int64_t processId) {
+bool killProcess(int64_t processId)
+{
     if (processId <= 0 || static_cast<pid_t>(processId) != processId)
         return false;
     return kill(static_cast<pid_t>(processId), SIGKILL) == 0;
 }
 
-int64_t currentProcessId() {
-    return getpid();
-}
+int64_t currentProcessId() { return getpid(); }
 
-bool processRunning(int64_t processId) {
+bool processRunning(int64_t processId)
+{
     if (processId <= 0 || static_cast<pid_t>(processId) != processId)
         return false;
     if (kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM)

@@ -11,7 +11,8 @@
 
 namespace platform {
 
-bool startProcess(const std::string& utf8Path, int64_t* processId) {
+bool startProcess(const std::string& utf8Path, int64_t* processId)
+{
     if (utf8Path.empty())
         return false;
     const std::wstring path = utf8ToWide(utf8Path);
@@ -20,8 +21,7 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process;
     ZeroMemory(&process, sizeof(process));
-    if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
@@ -30,7 +30,8 @@ bool startProcess(const std::string& utf8Path, int64_t* processId) {
     return true;
 }
 
-bool killProcess(int64_t processId) {
+bool killProcess(int64_t processId)
+{
     if (processId <= 0 || processId > 0xFFFFFFFFLL)
         return false;
     HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(processId));
@@ -41,15 +42,13 @@ bool killProcess(int64_t processId) {
     return ended;
 }
 
-int64_t currentProcessId() {
-    return static_cast<int64_t>(GetCurrentProcessId());
-}
+int64_t currentProcessId() { return static_cast<int64_t>(GetCurrentProcessId()); }
 
-bool processRunning(int64_t processId) {
+bool processRunning(int64_t processId)
+{
     if (processId <= 0 || processId > 0xFFFFFFFFLL)
         return false;
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                 static_cast<DWORD>(processId));
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
     if (!process)
         return GetLastError() == ERROR_ACCESS_DENIED;
     DWORD exitCode = 0;

@@ -57,7 +57,8 @@ public:
     RegistryKey() = default;
     ~RegistryKey() { close(); }
     RegistryKey(RegistryKey&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-    RegistryKey& operator=(RegistryKey&& other) noexcept {
+    RegistryKey& operator=(RegistryKey&& other) noexcept
+    {
         if (this != &other) {
             close();
             handle_ = other.handle_;

@@ -12,14 +12,16 @@
 namespace platform {
 namespace {
 
-void appendUtf16(const std::u16string& text, std::vector<unsigned char>& data) {
+void appendUtf16(const std::u16string& text, std::vector<unsigned char>& data)
+{
     for (char16_t unit : text) {
         data.push_back(static_cast<unsigned char>(unit & 0xFF));
         data.push_back(static_cast<unsigned char>(unit >> 8));
     }
 }
 
-bool parseNumber(const char* text, std::vector<unsigned char>& data) {
+bool parseNumber(const char* text, std::vector<unsigned char>& data)
+{
     while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
         ++text;
     if (*text == '\0')
@@ -37,7 +39,8 @@ bool parseNumber(const char* text, std::vector<unsigned char>& data) {
     return true;
 }
 
-int hexDigit(char c) {
+int hexDigit(char c)
+{
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -47,7 +50,8 @@ int hexDigit(char c) {
     return -1;
 }
 
-bool parseBinary(const char* text, std::vector<unsigned char>& data) {
+bool parseBinary(const char* text, std::vector<unsigned char>& data)
+{
     int high = -1;
     for (; *text; ++text) {
         if (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') {
@@ -68,7 +72,8 @@ bool parseBinary(const char* text, std::vector<unsigned char>& data) {
     return high < 0;
 }
 
-bool parseValue(const tinyxml2::XMLElement& element, RegistryFileValue& value) {
+bool parseValue(const tinyxml2::XMLElement& element, RegistryFileValue& value)
+{
     const char* type = element.Attribute("type");
     const char* text = element.GetText();
     if (!text)
@@ -90,7 +95,8 @@ bool parseValue(const tinyxml2::XMLElement& element, RegistryFileValue& value) {
     return false;
 }
 
-bool parseRoot(const char* name, RegistryRoot& root) {
+bool parseRoot(const char* name, RegistryRoot& root)
+{
     if (name && std::strcmp(name, "HKEY_CURRENT_USER") == 0) {
         root = RegistryRoot::CurrentUser;
         return true;
@@ -102,7 +108,8 @@ bool parseRoot(const char* name, RegistryRoot& root) {
     return false;
 }
 
-bool parseDocument(const tinyxml2::XMLDocument& document, std::vector<RegistryFileKey>& keys) {
+bool parseDocument(const tinyxml2::XMLDocument& document, std::vector<RegistryFileKey>& keys)
+{
     const tinyxml2::XMLElement* registry = document.RootElement();
     if (!registry || std::strcmp(registry->Name(), "registry") != 0)
         return false;
@@ -111,14 +118,14 @@ bool parseDocument(const tinyxml2::XMLDocument& document, std::vector<RegistryFi
         RegistryRoot root;
         if (!parseRoot(rootElement->Attribute("name"), root))
             continue;
-        for (const tinyxml2::XMLElement* keyElement = rootElement->FirstChildElement("key");
-             keyElement; keyElement = keyElement->NextSiblingElement("key")) {
+        for (const tinyxml2::XMLElement* keyElement = rootElement->FirstChildElement("key"); keyElement;
+             keyElement = keyElement->NextSiblingElement("key")) {
             RegistryFileKey key;
             key.root = root;
             const char* path = keyElement->Attribute("path");
             key.path = path ? path : "";
-            for (const tinyxml2::XMLElement* valueElement = keyElement->FirstChildElement("value");
-                 valueElement; valueElement = valueElement->NextSiblingElement("value")) {
+            for (const tinyxml2::XMLElement* valueElement = keyElement->FirstChildElement("value"); valueElement;
+                 valueElement = valueElement->NextSiblingElement("value")) {
                 RegistryFileValue value;
                 const char* name = valueElement->Attribute("name");
                 value.name = name ? name : "";
@@ -133,14 +140,16 @@ bool parseDocument(const tinyxml2::XMLDocument& document, std::vector<RegistryFi
 
 }  // namespace
 
-bool parseRegistryText(const std::string& xml, std::vector<RegistryFileKey>& keys) {
+bool parseRegistryText(const std::string& xml, std::vector<RegistryFileKey>& keys)
+{
     tinyxml2::XMLDocument document;
     if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS)
         return false;
     return parseDocument(document, keys);
 }
 
-bool readRegistryFile(const std::string& utf8Path, std::vector<RegistryFileKey>& keys) {
+bool readRegistryFile(const std::string& utf8Path, std::vector<RegistryFileKey>& keys)
+{
     FILE* file = openFile(utf8Path, "rb");
     if (!file)
         return false;

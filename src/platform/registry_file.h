@@ -12,9 +12,9 @@
 namespace platform {
 
 struct RegistryFileValue {
-    std::string name;                // UTF-8, empty for the key's default value
-    uint32_t type = 0;               // kRegistryText, kRegistryNumber or kRegistryBinary
-    std::vector<unsigned char> data; // as RegSetValueExW stores it
+    std::string name;                 // UTF-8, empty for the key's default value
+    uint32_t type = 0;                // kRegistryText, kRegistryNumber or kRegistryBinary
+    std::vector<unsigned char> data;  // as RegSetValueExW stores it
 };
 
 struct RegistryFileKey {

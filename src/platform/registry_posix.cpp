@@ -22,7 +22,8 @@ struct OpenKey {
     std::map<std::string, StoredValue> values;
 };
 
-std::string foldCase(std::string text) {
+std::string foldCase(std::string text)
+{
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
@@ -32,7 +33,8 @@ std::string foldCase(std::string text) {
 
 // Key path as its folded components; empty components (doubled or trailing
 // backslashes) do not count.
-std::vector<std::string> splitKeyPath(const std::string& path) {
+std::vector<std::string> splitKeyPath(const std::string& path)
+{
     std::vector<std::string> parts;
     std::string part;
     for (char c : path) {
@@ -49,7 +51,8 @@ std::vector<std::string> splitKeyPath(const std::string& path) {
     return parts;
 }
 
-bool startsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
+bool startsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix)
+{
     if (prefix.size() > path.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
@@ -60,7 +63,8 @@ bool startsWith(const std::vector<std::string>& path, const std::vector<std::str
 }
 
 // Looks the key up in the registry file; null when it does not exist.
-OpenKey* openFromFile(RegistryRoot root, const std::wstring& subKey) {
+OpenKey* openFromFile(RegistryRoot root, const std::wstring& subKey)
+{
     const std::vector<std::string> wanted = splitKeyPath(wideToUtf8(subKey));
     // A root always exists, as on Windows, also when the file does not list it.
     bool exists = wanted.empty();
@@ -89,19 +93,21 @@ OpenKey* openFromFile(RegistryRoot root, const std::wstring& subKey) {
 
 }  // namespace
 
-long RegistryKey::open(RegistryRoot root, const std::wstring& subKey) {
+long RegistryKey::open(RegistryRoot root, const std::wstring& subKey)
+{
     close();
     handle_ = openFromFile(root, subKey);
     return handle_ ? kRegistryOk : kRegistryNotFound;
 }
 
-void RegistryKey::close() {
+void RegistryKey::close()
+{
     delete static_cast<OpenKey*>(handle_);
     handle_ = nullptr;
 }
 
-long RegistryKey::queryValue(const std::wstring& name, uint32_t* type, void* buffer,
-                             uint32_t& size) const {
+long RegistryKey::queryValue(const std::wstring& name, uint32_t* type, void* buffer, uint32_t& size) const
+{
     if (!handle_)
         return kRegistryNotFound;
     const OpenKey& key = *static_cast<const OpenKey*>(handle_);

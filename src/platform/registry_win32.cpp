@@ -8,7 +8,8 @@
 
 namespace platform {
 
-long RegistryKey::open(RegistryRoot root, const std::wstring& subKey) {
+long RegistryKey::open(RegistryRoot root, const std::wstring& subKey)
+{
     close();
     HKEY rootKey = root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     HKEY key = nullptr;
@@ -19,20 +20,21 @@ long RegistryKey::open(RegistryRoot root, const std::wstring& subKey) {
     return kRegistryOk;
 }
 
-void RegistryKey::close() {
+void RegistryKey::close()
+{
     if (handle_)
         RegCloseKey(static_cast<HKEY>(handle_));
     handle_ = nullptr;
 }
 
-long RegistryKey::queryValue(const std::wstring& name, uint32_t* type, void* buffer,
-                             uint32_t& size) const {
+long RegistryKey::queryValue(const std::wstring& name, uint32_t* type, void* buffer, uint32_t& size) const
+{
     if (!handle_)
         return ERROR_INVALID_HANDLE;
     DWORD valueType = 0;
     DWORD valueSize = size;
-    const LONG status = RegQueryValueExW(static_cast<HKEY>(handle_), name.c_str(), nullptr,
-                                         &valueType, static_cast<LPBYTE>(buffer), &valueSize);
+    const LONG status = RegQueryValueExW(static_cast<HKEY>(handle_), name.c_str(), nullptr, &valueType,
+                                         static_cast<LPBYTE>(buffer), &valueSize);
     if (type)
         *type = valueType;
     size = valueSize;

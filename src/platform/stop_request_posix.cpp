@@ -10,13 +10,12 @@ namespace {
 
 volatile std::sig_atomic_t stopFlag = 0;
 
-extern "C" void noteStopRequest(int) {
-    stopFlag = 1;
-}
+extern "C" void noteStopRequest(int) { stopFlag = 1; }
 
 }  // namespace
 
-const volatile std::sig_atomic_t& watchStopRequests() {
+const volatile std::sig_atomic_t& watchStopRequests()
+{
     static const bool installed = [] {
         struct sigaction action;
         std::memset(&action, 0, sizeof action);
@@ -30,7 +29,8 @@ const volatile std::sig_atomic_t& watchStopRequests() {
     return stopFlag;
 }
 
-bool requestStop(int64_t processId) {
+bool requestStop(int64_t processId)
+{
     if (processId <= 0 || static_cast<pid_t>(processId) != processId)
         return false;
     return kill(static_cast<pid_t>(processId), SIGTERM) == 0;

@@ -13,11 +13,10 @@ namespace {
 
 volatile std::sig_atomic_t stopFlag = 0;
 
-std::wstring eventName(int64_t processId) {
-    return L"Local\\zv-stop-" + std::to_wstring(processId);
-}
+std::wstring eventName(int64_t processId) { return L"Local\\zv-stop-" + std::to_wstring(processId); }
 
-BOOL WINAPI noteConsoleStop(DWORD kind) {
+BOOL WINAPI noteConsoleStop(DWORD kind)
+{
     if (kind == CTRL_C_EVENT || kind == CTRL_BREAK_EVENT || kind == CTRL_CLOSE_EVENT) {
         stopFlag = 1;
         return TRUE;
@@ -27,11 +26,11 @@ BOOL WINAPI noteConsoleStop(DWORD kind) {
 
 }  // namespace
 
-const volatile std::sig_atomic_t& watchStopRequests() {
+const volatile std::sig_atomic_t& watchStopRequests()
+{
     static const bool installed = [] {
         SetConsoleCtrlHandler(noteConsoleStop, TRUE);
-        HANDLE event =
-            CreateEventW(nullptr, TRUE, FALSE, eventName(GetCurrentProcessId()).c_str());
+        HANDLE event = CreateEventW(nullptr, TRUE, FALSE, eventName(GetCurrentProcessId()).c_str());
         if (event) {
             try {
                 // Waits for the event as long as the process lives.
@@ -49,7 +48,8 @@ const volatile std::sig_atomic_t& watchStopRequests() {
     return stopFlag;
 }
 
-bool requestStop(int64_t processId) {
+bool requestStop(int64_t processId)
+{
     if (processId <= 0 || processId > 0xFFFFFFFFLL)
         return false;
     HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, eventName(processId).c_str());

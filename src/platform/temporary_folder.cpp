@@ -5,7 +5,8 @@
 
 namespace platform {
 
-bool removeFolderTree(const std::string& utf8Path) {
+bool removeFolderTree(const std::string& utf8Path)
+{
     if (utf8Path.empty())
         return false;
     std::error_code error;

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-std::string temporaryFolder() {
+std::string temporaryFolder()
+{
     const char* base = std::getenv("TMPDIR");
     std::string folder = base && *base ? base : "/tmp";
     while (folder.size() > 1 && folder.back() == '/')
@@ -15,14 +16,16 @@ std::string temporaryFolder() {
     return folder;
 }
 
-std::string makeTemporaryFolder(const std::string& namePrefix) {
+std::string makeTemporaryFolder(const std::string& namePrefix)
+{
     std::string pattern = temporaryFolder() + "/" + namePrefix + "XXXXXX";
     if (!mkdtemp(&pattern[0]))
         return std::string();
     return pattern;
 }
 
-std::string userTemporaryFolder(const std::string& name, bool create) {
+std::string userTemporaryFolder(const std::string& name, bool create)
+{
     const std::string folder = temporaryFolder() + "/" + name + "-" + std::to_string(getuid());
     if (create)
         mkdir(folder.c_str(), 0700);

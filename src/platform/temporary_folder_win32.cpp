@@ -13,7 +13,8 @@
 
 namespace platform {
 
-std::string temporaryFolder() {
+std::string temporaryFolder()
+{
     wchar_t buffer[MAX_PATH + 2];
     const DWORD length = GetTempPathW(MAX_PATH + 2, buffer);
     if (length == 0 || length > MAX_PATH + 1)
@@ -24,7 +25,8 @@ std::string temporaryFolder() {
     return wideToUtf8(folder);
 }
 
-std::string makeTemporaryFolder(const std::string& namePrefix) {
+std::string makeTemporaryFolder(const std::string& namePrefix)
+{
     static std::atomic<uint32_t> counter{0};
     const std::string base = temporaryFolder() + "\\" + namePrefix;
     const uint32_t process = GetCurrentProcessId();
@@ -44,7 +46,8 @@ std::string makeTemporaryFolder(const std::string& namePrefix) {
     return std::string();
 }
 
-std::string userTemporaryFolder(const std::string& name, bool create) {
+std::string userTemporaryFolder(const std::string& name, bool create)
+{
     const std::string folder = temporaryFolder() + "\\" + name;
     const std::wstring wide = utf8ToWide(folder);
     if (create)
@@ -52,8 +55,7 @@ std::string userTemporaryFolder(const std::string& name, bool create) {
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return create ? std::string() : folder;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return std::string();
     return folder;
 }

@@ -15,7 +15,8 @@ bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // Decodes one code point at text[i], advancing i; ill-formed sequences
 // (stray continuation bytes, overlong forms, surrogates, > U+10FFFF,
 // truncation) yield U+FFFD and consume one byte.
-char32_t decodeUtf8(const std::string& text, size_t& i) {
+char32_t decodeUtf8(const std::string& text, size_t& i)
+{
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     if (lead < 0x80) {
@@ -61,7 +62,8 @@ char32_t decodeUtf8(const std::string& text, size_t& i) {
     return c;
 }
 
-void encodeUtf8(char32_t c, std::string& out) {
+void encodeUtf8(char32_t c, std::string& out)
+{
     if (c > 0x10FFFF || isSurrogate(c))
         c = kReplacement;
     if (c < 0x80) {
@@ -82,7 +84,8 @@ void encodeUtf8(char32_t c, std::string& out) {
 }
 
 template <typename Unit>
-char32_t decodeUtf16(const std::basic_string<Unit>& text, size_t& i) {
+char32_t decodeUtf16(const std::basic_string<Unit>& text, size_t& i)
+{
     const char32_t first = static_cast<char16_t>(text[i]);
     ++i;
     if (!isSurrogate(first))
@@ -98,7 +101,8 @@ char32_t decodeUtf16(const std::basic_string<Unit>& text, size_t& i) {
 }
 
 template <typename Unit>
-void encodeUtf16(char32_t c, std::basic_string<Unit>& out) {
+void encodeUtf16(char32_t c, std::basic_string<Unit>& out)
+{
     if (c > 0x10FFFF || isSurrogate(c))
         c = kReplacement;
     if (c < 0x10000) {
@@ -112,14 +116,16 @@ void encodeUtf16(char32_t c, std::basic_string<Unit>& out) {
 
 constexpr bool kWideIsUtf16 = sizeof(wchar_t) == 2;
 
-char32_t decodeWide(const std::wstring& text, size_t& i) {
+char32_t decodeWide(const std::wstring& text, size_t& i)
+{
     if (kWideIsUtf16)
         return decodeUtf16(text, i);
     const char32_t c = static_cast<char32_t>(static_cast<uint32_t>(text[i++]));
     return (c > 0x10FFFF || isSurrogate(c)) ? kReplacement : c;
 }
 
-void encodeWide(char32_t c, std::wstring& out) {
+void encodeWide(char32_t c, std::wstring& out)
+{
     if (kWideIsUtf16)
         encodeUtf16(c, out);
     else
@@ -128,7 +134,8 @@ void encodeWide(char32_t c, std::wstring& out) {
 
 // Decodes the whole text and encodes each code point in the other form.
 template <typename Out, typename In, typename Decode, typename Encode>
-Out convert(const In& text, Decode decode, Encode encode) {
+Out convert(const In& text, Decode decode, Encode encode)
+{
     Out out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();)
@@ -138,27 +145,27 @@ Out convert(const In& text, Decode decode, Encode encode) {
 
 }  // namespace
 
-std::wstring utf8ToWide(const std::string& text) {
-    return convert<std::wstring>(text, decodeUtf8, encodeWide);
-}
+std::wstring utf8ToWide(const std::string& text) { return convert<std::wstring>(text, decodeUtf8, encodeWide); }
 
-std::string wideToUtf8(const std::wstring& text) {
-    return convert<std::string>(text, decodeWide, encodeUtf8);
-}
+std::string wideToUtf8(const std::wstring& text) { return convert<std::string>(text, decodeWide, encodeUtf8); }
 
-std::u16string utf8ToUtf16(const std::string& text) {
+std::u16string utf8ToUtf16(const std::string& text)
+{
     return convert<std::u16string>(text, decodeUtf8, encodeUtf16<char16_t>);
 }
 
-std::string utf16ToUtf8(const std::u16string& text) {
+std::string utf16ToUtf8(const std::u16string& text)
+{
     return convert<std::string>(text, decodeUtf16<char16_t>, encodeUtf8);
 }
 
-std::u16string wideToUtf16(const std::wstring& text) {
+std::u16string wideToUtf16(const std::wstring& text)
+{
     return convert<std::u16string>(text, decodeWide, encodeUtf16<char16_t>);
 }
 
-std::wstring utf16ToWide(const std::u16string& text) {
+std::wstring utf16ToWide(const std::u16string& text)
+{
     return convert<std::wstring>(text, decodeUtf16<char16_t>, encodeWide);
 }
 

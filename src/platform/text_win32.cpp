@@ -8,7 +8,8 @@
 
 namespace platform {
 
-std::string wideToAnsi(const std::wstring& text) {
+std::string wideToAnsi(const std::wstring& text)
+{
     if (text.empty())
         return std::string();
     // A base letter followed by a combining mark becomes the precomposed
@@ -16,22 +17,20 @@ std::string wideToAnsi(const std::wstring& text) {
     // guessing: a character the code page lacks becomes the system's default
     // character, as in the POSIX form, never a look-alike such as a slash.
     const DWORD flags = WC_COMPOSITECHECK | WC_NO_BEST_FIT_CHARS;
-    const int length = WideCharToMultiByte(CP_ACP, flags, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                           nullptr);
+    const int length =
+        WideCharToMultiByte(CP_ACP, flags, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     if (length <= 0)
         return std::string();
     std::string out(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, flags, text.data(), static_cast<int>(text.size()), &out[0], length,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, flags, text.data(), static_cast<int>(text.size()), &out[0], length, nullptr, nullptr);
     return out;
 }
 
-std::wstring ansiToWide(const std::string& text) {
+std::wstring ansiToWide(const std::string& text)
+{
     if (text.empty())
         return std::wstring();
-    const int length =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (length <= 0)
         return std::wstring();
     std::wstring out(static_cast<size_t>(length), L'\0');

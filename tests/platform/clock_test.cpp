@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(ClockTest, SleepAdvancesTheTickCountByAtLeastItsLength) {
+TEST(ClockTest, SleepAdvancesTheTickCountByAtLeastItsLength)
+{
     const uint32_t before = platform::tickCountMs();
     platform::sleepMs(30);
     const uint32_t elapsed = platform::tickCountMs() - before;
@@ -21,7 +22,8 @@ TEST(ClockTest, SleepAdvancesTheTickCountByAtLeastItsLength) {
     EXPECT_LT(elapsed, 60u * 1000u);  // only a sanity bound
 }
 
-TEST(ClockTest, LocalTimeIsHoursMinutesSeconds) {
+TEST(ClockTest, LocalTimeIsHoursMinutesSeconds)
+{
     std::string text = "unchanged";
     ASSERT_TRUE(platform::formatLocalTime(text));
     ASSERT_EQ(text.size(), 8u) << text;

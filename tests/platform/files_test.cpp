@@ -24,9 +24,11 @@
 
 namespace {
 
-TEST(FilesTest, OpenFileTakesUtf8PathsAndReportsSize) {
+TEST(FilesTest, OpenFileTakesUtf8PathsAndReportsSize)
+{
     TempDir dir;
-    const std::string path = platform::joinPath(dir.path(), "gr\xC3\xBC\xC3\x9F" "e.txt");
+    const std::string path = platform::joinPath(dir.path(), "gr\xC3\xBC\xC3\x9F"
+                                                            "e.txt");
     FILE* file = platform::openFile(path, "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("hello", file);
@@ -39,7 +41,8 @@ TEST(FilesTest, OpenFileTakesUtf8PathsAndReportsSize) {
     EXPECT_FALSE(platform::isDirectory(path));
 }
 
-TEST(FilesTest, MissingFilesAndDirectoriesAreNotReadableFiles) {
+TEST(FilesTest, MissingFilesAndDirectoriesAreNotReadableFiles)
+{
     TempDir dir;
     const std::string missing = platform::joinPath(dir.path(), "missing");
     uint64_t size = 7;
@@ -55,7 +58,8 @@ TEST(FilesTest, MissingFilesAndDirectoriesAreNotReadableFiles) {
     EXPECT_FALSE(platform::fileSize(dir.path(), size));
 }
 
-TEST(FilesTest, SizeOfSparseFileBeyondFourGiB) {
+TEST(FilesTest, SizeOfSparseFileBeyondFourGiB)
+{
     TempDir dir;
     const std::string path = platform::joinPath(dir.path(), "big");
     FILE* file = platform::openFile(path, "wb");
@@ -71,28 +75,32 @@ TEST(FilesTest, SizeOfSparseFileBeyondFourGiB) {
 }
 
 #ifdef _WIN32
-TEST(FilesTest, JoinPathAlwaysInsertsOneSeparator) {
+TEST(FilesTest, JoinPathAlwaysInsertsOneSeparator)
+{
     EXPECT_EQ(platform::joinPath("a", "b"), "a\\b");
     EXPECT_EQ(platform::joinPath("a\\", "b"), "a\\\\b");
     EXPECT_EQ(platform::joinPath("", "b"), "\\b");
     EXPECT_EQ(platform::joinPath(std::wstring(L"dir/"), std::wstring(L"x.log")), L"dir/\\x.log");
 }
 
-TEST(FilesTest, AbsolutePaths) {
+TEST(FilesTest, AbsolutePaths)
+{
     for (const char* path : {"C:\\Windows", "c:/windows", "\\\\server\\share", "//server/share"})
         EXPECT_TRUE(platform::isAbsolutePath(path)) << path;
     for (const char* path : {"Windows\\System32", ".\\x", "C:", "C:x", "\\Windows", ""})
         EXPECT_FALSE(platform::isAbsolutePath(path)) << path;
 }
 #else
-TEST(FilesTest, JoinPathAlwaysInsertsOneSeparator) {
+TEST(FilesTest, JoinPathAlwaysInsertsOneSeparator)
+{
     EXPECT_EQ(platform::joinPath("a", "b"), "a/b");
     EXPECT_EQ(platform::joinPath("a/", "b"), "a//b");
     EXPECT_EQ(platform::joinPath("", "b"), "/b");
     EXPECT_EQ(platform::joinPath(std::wstring(L"dir\\"), std::wstring(L"x.log")), L"dir\\/x.log");
 }
 
-TEST(FilesTest, AbsolutePaths) {
+TEST(FilesTest, AbsolutePaths)
+{
     EXPECT_TRUE(platform::isAbsolutePath("/bin/true"));
     EXPECT_FALSE(platform::isAbsolutePath("bin/true"));
     EXPECT_FALSE(platform::isAbsolutePath("./true"));
@@ -100,14 +108,14 @@ TEST(FilesTest, AbsolutePaths) {
 }
 #endif
 
-TEST(FilesTest, OpenedFilesAreNotInherited) {
+TEST(FilesTest, OpenedFilesAreNotInherited)
+{
     TempDir dir;
     FILE* file = platform::openFile(platform::joinPath(dir.path(), "f"), "w");
     ASSERT_NE(file, nullptr);
 #ifdef _WIN32
     DWORD flags = 0;
-    const BOOL known =
-        GetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), &flags);
+    const BOOL known = GetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), &flags);
     std::fclose(file);
     ASSERT_TRUE(known);
     EXPECT_FALSE(flags & HANDLE_FLAG_INHERIT);
@@ -122,7 +130,8 @@ TEST(FilesTest, OpenedFilesAreNotInherited) {
 
 namespace {
 
-std::string contentOf(const std::string& path) {
+std::string contentOf(const std::string& path)
+{
     std::string text;
     if (FILE* file = platform::openFile(path, "rb")) {
         char buffer[256];
@@ -134,14 +143,16 @@ std::string contentOf(const std::string& path) {
     return text;
 }
 
-void putContent(const std::string& path, const char* text) {
+void putContent(const std::string& path, const char* text)
+{
     FILE* file = platform::openFile(path, "wb");
     ASSERT_NE(file, nullptr);
     std::fputs(text, file);
     std::fclose(file);
 }
 
-TEST(FilesTest, FileBesideTheTargetReplacesItInOneStep) {
+TEST(FilesTest, FileBesideTheTargetReplacesItInOneStep)
+{
     TempDir dir;
     const std::string target = platform::joinPath(dir.path(), "scene.zvs");
     EXPECT_EQ(platform::pathKind(target), platform::PathKind::Missing);
@@ -172,7 +183,8 @@ TEST(FilesTest, FileBesideTheTargetReplacesItInOneStep) {
 #ifndef _WIN32
 // A chain of links is followed to the file it ends at, a relative target from
 // its link's folder, a dangling link to the path it names; a loop fails.
-TEST(FilesTest, LinksResolveToTheFileTheyEndAt) {
+TEST(FilesTest, LinksResolveToTheFileTheyEndAt)
+{
     TempDir dir;
     const std::string folder = platform::joinPath(dir.path(), "scenes");
     ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
@@ -202,7 +214,8 @@ TEST(FilesTest, LinksResolveToTheFileTheyEndAt) {
     EXPECT_EQ(errno, ELOOP);
 }
 
-TEST(FilesTest, CopyFileModeGivesThePermissionBits) {
+TEST(FilesTest, CopyFileModeGivesThePermissionBits)
+{
     TempDir dir;
     const std::string from = platform::joinPath(dir.path(), "from");
     const std::string to = platform::joinPath(dir.path(), "to");
@@ -221,7 +234,8 @@ TEST(FilesTest, CopyFileModeGivesThePermissionBits) {
 }
 #endif
 
-TEST(FilesTest, FolderPrefixKeepsTheLastSeparator) {
+TEST(FilesTest, FolderPrefixKeepsTheLastSeparator)
+{
     EXPECT_EQ(platform::folderPrefix("scene.zvs"), "");
     EXPECT_EQ(platform::folderPrefix("/a/b/scene.zvs"), "/a/b/");
     EXPECT_EQ(platform::folderPrefix("/scene.zvs"), "/");

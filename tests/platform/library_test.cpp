@@ -25,7 +25,8 @@ namespace {
 
 // The C library's own file, found through a symbol it exports (on Windows,
 // through the C run time's module that the process has loaded).
-std::string cLibraryPath() {
+std::string cLibraryPath()
+{
 #ifdef _WIN32
     const HMODULE module = GetModuleHandleW(L"msvcrt.dll");
     wchar_t path[MAX_PATH];
@@ -41,7 +42,8 @@ std::string cLibraryPath() {
 #endif
 }
 
-TEST(LibraryTest, LoadsFindsSymbolsAndFrees) {
+TEST(LibraryTest, LoadsFindsSymbolsAndFrees)
+{
     const std::string path = cLibraryPath();
     ASSERT_FALSE(path.empty());
     platform::LibraryHandle library = platform::loadLibrary(path);
@@ -55,7 +57,8 @@ TEST(LibraryTest, LoadsFindsSymbolsAndFrees) {
     platform::freeLibrary(library);
 }
 
-TEST(LibraryTest, WhatDoesNotLoadGivesNull) {
+TEST(LibraryTest, WhatDoesNotLoadGivesNull)
+{
     TempDir dir;
     const std::string text = platform::joinPath(dir.path(), "tnxzelvanelive6_64.so");
     std::ofstream(text) << "not a library";

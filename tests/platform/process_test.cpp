@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include "eventually.h"
 #include "platform/clock.h"
 #include "temp_dir.h"
 
@@ -27,23 +28,14 @@
 
 namespace {
 
-template <typename Condition>
-bool eventually(Condition condition) {
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        platform::sleepMs(10);
-    }
-    return condition();
-}
-
 #ifdef _WIN32
 
 // The probe program (tests/support/process_probe.cpp) reports how it was
 // started into the file ZV_PROBE_MARKER names.
 const std::string kProbe = nativePath(ZV_PROCESS_PROBE);
 
-TEST(ProcessTest, ProgramRunsWithoutArgumentsInTheCallersEnvironment) {
+TEST(ProcessTest, ProgramRunsWithoutArgumentsInTheCallersEnvironment)
+{
     TempDir dir;
     const std::string marker = platform::joinPath(dir.path(), "marker");
     ASSERT_TRUE(platform::setEnvironmentValue("ZV_PROBE_MARKER", marker));
@@ -67,19 +59,20 @@ TEST(ProcessTest, ProgramRunsWithoutArgumentsInTheCallersEnvironment) {
     EXPECT_TRUE(eventually([&] { return !platform::processRunning(pid); }));
 }
 
-TEST(ProcessTest, WhatCannotRunIsNotStarted) {
+TEST(ProcessTest, WhatCannotRunIsNotStarted)
+{
     TempDir dir;
     const std::string plain = platform::joinPath(dir.path(), "plain.exe");
     std::ofstream(std::filesystem::u8path(plain)) << "not a program";
     int64_t pid = -5;
-    for (const std::string& path :
-         {std::string(), platform::joinPath(dir.path(), "missing.exe"), plain, dir.path()}) {
+    for (const std::string& path : {std::string(), platform::joinPath(dir.path(), "missing.exe"), plain, dir.path()}) {
         EXPECT_FALSE(platform::startProcess(path, &pid)) << path;
         EXPECT_EQ(pid, -5);
     }
 }
 
-TEST(ProcessTest, RunningProcesses) {
+TEST(ProcessTest, RunningProcesses)
+{
     EXPECT_TRUE(platform::processRunning(GetCurrentProcessId()));
     EXPECT_FALSE(platform::processRunning(0));
     EXPECT_FALSE(platform::processRunning(-1));
@@ -89,32 +82,33 @@ TEST(ProcessTest, RunningProcesses) {
 
 // A process that has ended and been reaped leaves no trace in /proc; a
 // zombie would stay there.
-bool processGone(int64_t pid) {
-    return !std::filesystem::exists("/proc/" + std::to_string(pid));
-}
+bool processGone(int64_t pid) { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }
 
-void writeScript(const std::string& path, const std::string& body) {
+void writeScript(const std::string& path, const std::string& body)
+{
     std::ofstream(path) << "#!/bin/sh\n" << body;
     chmod(path.c_str(), 0755);
 }
 
-TEST(ProcessTest, StartedProcessRunsAndIsReaped) {
+TEST(ProcessTest, StartedProcessRunsAndIsReaped)
+{
     int64_t pid = 0;
     ASSERT_TRUE(platform::startProcess("/bin/true", &pid));
     EXPECT_GT(pid, 0);
     EXPECT_TRUE(eventually([&] { return processGone(pid); }));
 }
 
-TEST(ProcessTest, ScriptRunsWithoutArgumentsInTheCallersEnvironment) {
+TEST(ProcessTest, ScriptRunsWithoutArgumentsInTheCallersEnvironment)
+{
     TempDir dir;
     const std::string marker = dir.path() + "/marker";
     const std::string script = dir.path() + "/script";
     // Reports its argument count, an environment variable, its folder and the
     // file descriptors it holds.
-    writeScript(script,
-                "{ echo \"args=$#\"; echo \"env=$ZV_PROCESS_TEST\"; pwd;"
-                "  ls /proc/$$/fd; } > \"$0.tmp\"\n"
-                "mv \"$0.tmp\" \"" + marker + "\"\n");
+    writeScript(script, "{ echo \"args=$#\"; echo \"env=$ZV_PROCESS_TEST\"; pwd;"
+                        "  ls /proc/$$/fd; } > \"$0.tmp\"\n"
+                        "mv \"$0.tmp\" \"" +
+                            marker + "\"\n");
     setenv("ZV_PROCESS_TEST", "inherited", 1);
     // A descriptor opened without close-on-exec must still not be inherited.
     const int leaky = open(script.c_str(), O_RDONLY);
@@ -138,7 +132,8 @@ TEST(ProcessTest, ScriptRunsWithoutArgumentsInTheCallersEnvironment) {
     EXPECT_TRUE(eventually([&] { return processGone(pid); }));
 }
 
-TEST(ProcessTest, WhatCannotRunIsNotStarted) {
+TEST(ProcessTest, WhatCannotRunIsNotStarted)
+{
     TempDir dir;
     const std::string plain = dir.path() + "/plain";
     std::ofstream(plain) << "#!/bin/sh\nexit 0\n";
@@ -150,7 +145,8 @@ TEST(ProcessTest, WhatCannotRunIsNotStarted) {
     }
 }
 
-TEST(ProcessTest, RunningProcesses) {
+TEST(ProcessTest, RunningProcesses)
+{
     EXPECT_TRUE(platform::processRunning(getpid()));
     EXPECT_FALSE(platform::processRunning(0));
     EXPECT_FALSE(platform::processRunning(-1));

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,15 +24,35 @@ protected:
     void writeRegistry(const std::string& xml) { registry_.write(xml); }
 
     // The value's raw bytes, read with a buffer of bufferSize bytes.
-    static std::vector<unsigned char> query(const RegistryKey& key, const wchar_t* name,
-                                            long& status, uint32_t& type,
-                                            uint32_t bufferSize = 256) {
+    static std::vector<unsigned char> query(const RegistryKey& key, const wchar_t* name, long& status, uint32_t& type,
+                                            uint32_t bufferSize = 256)
+    {
         std::vector<unsigned char> buffer(bufferSize, 0xEE);
         uint32_t size = bufferSize;
         type = 0;
         status = key.queryValue(name, &type, buffer.data(), size);
         buffer.resize(status == platform::kRegistryOk ? size : 0);
         return buffer;
+    }
+
+    // Moves `key`, open on a key holding "Port", into a new key and closes
+    // that: the value reads through the new key only, and after the close
+    // through neither.
+    static void expectMovesAndCloses(RegistryKey& key)
+    {
+        RegistryKey moved(std::move(key));
+        EXPECT_FALSE(key.isOpen());
+        EXPECT_TRUE(moved.isOpen());
+        long status = -1;
+        uint32_t type = 0;
+        query(moved, L"Port", status, type);
+        EXPECT_EQ(status, platform::kRegistryOk);
+        query(key, L"Port", status, type);
+        EXPECT_NE(status, platform::kRegistryOk);
+        moved.close();
+        EXPECT_FALSE(moved.isOpen());
+        query(moved, L"Port", status, type);
+        EXPECT_NE(status, platform::kRegistryOk);
     }
 
     TestRegistry registry_;
@@ -65,11 +86,11 @@ const char* const kSample = R"(<registry>
 </registry>
 )";
 
-TEST_F(RegistryTest, ValuesComeBackInTheirRegistryForm) {
+TEST_F(RegistryTest, ValuesComeBackInTheirRegistryForm)
+{
     writeRegistry(kSample);
     RegistryKey key;
-    ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"),
-              platform::kRegistryOk);
+    ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"), platform::kRegistryOk);
     ASSERT_TRUE(key.isOpen());
     struct Case {
         const wchar_t* name;
@@ -77,9 +98,8 @@ TEST_F(RegistryTest, ValuesComeBackInTheirRegistryForm) {
         std::vector<unsigned char> bytes;
     } const cases[] = {
         // Texts are UTF-16 with their terminator, as RegSetValueExW stores them.
-        {L"BinName", platform::kRegistryText,
-         {'/', 0, 'o', 0, 'p', 0, 't', 0, '/', 0, 'z', 0, '9', 0, '/', 0, 'z', 0, 'e', 0,
-          'l', 0, 'v', 0, 'a', 0, 'n', 0, 'e', 0, 0, 0}},
+        {L"BinName", platform::kRegistryText, {'/', 0, 'o', 0, 'p', 0, 't', 0, '/', 0, 'z', 0, '9', 0, '/', 0,
+                                               'z', 0, 'e', 0, 'l', 0, 'v', 0, 'a', 0, 'n', 0, 'e', 0, 0,   0}},
         {L"Port", platform::kRegistryNumber, {0x28, 0x23, 0, 0}},
         {L"Big", platform::kRegistryNumber, {0xFF, 0xFF, 0xFF, 0xFF}},
         {L"Negative", platform::kRegistryNumber, {0xFE, 0xFF, 0xFF, 0xFF}},
@@ -88,8 +108,7 @@ TEST_F(RegistryTest, ValuesComeBackInTheirRegistryForm) {
         {L"Empty", platform::kRegistryText, {0, 0}},
         // Names are compared without regard to case; the first one counts.
         {L"TWICE", platform::kRegistryText, {'f', 0, 'i', 0, 'r', 0, 's', 0, 't', 0, 0, 0}},
-        {L"", platform::kRegistryText,
-         {'d', 0, 'e', 0, 'f', 0, 'a', 0, 'u', 0, 'l', 0, 't', 0, 0, 0}},
+        {L"", platform::kRegistryText, {'d', 0, 'e', 0, 'f', 0, 'a', 0, 'u', 0, 'l', 0, 't', 0, 0, 0}},
     };
     for (const Case& c : cases) {
         long status = -1;
@@ -107,11 +126,11 @@ TEST_F(RegistryTest, ValuesComeBackInTheirRegistryForm) {
     }
 }
 
-TEST_F(RegistryTest, ValueThatDoesNotFitReportsTheSizeItNeeds) {
+TEST_F(RegistryTest, ValueThatDoesNotFitReportsTheSizeItNeeds)
+{
     writeRegistry(kSample);
     RegistryKey key;
-    ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"),
-              platform::kRegistryOk);
+    ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"), platform::kRegistryOk);
     unsigned char buffer[32];
     // "/opt/z9/zelvane" and its terminator: 32 bytes fit exactly, 31 do not.
     uint32_t size = 32;
@@ -128,7 +147,8 @@ TEST_F(RegistryTest, ValueThatDoesNotFitReportsTheSizeItNeeds) {
     EXPECT_EQ(type, platform::kRegistryNumber);
 }
 
-TEST_F(RegistryTest, KeysByRootPathAndCase) {
+TEST_F(RegistryTest, KeysByRootPathAndCase)
+{
     writeRegistry(kSample);
     struct Case {
         RegistryRoot root;
@@ -141,8 +161,7 @@ TEST_F(RegistryTest, KeysByRootPathAndCase) {
         {RegistryRoot::CurrentUser, L"", platform::kRegistryOk},
         {RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 8", platform::kRegistryNotFound},
         {RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane", platform::kRegistryNotFound},
-        {RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9\\Sub",
-         platform::kRegistryNotFound},
+        {RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9\\Sub", platform::kRegistryNotFound},
         {RegistryRoot::LocalMachine, L"SOFTWARE\\Tarnix\\Zelvane 8", platform::kRegistryOk},
         {RegistryRoot::LocalMachine, L"SOFTWARE\\Tarnix\\Zelvane 9", platform::kRegistryNotFound},
     };
@@ -161,29 +180,18 @@ TEST_F(RegistryTest, KeysByRootPathAndCase) {
 }
 
 #ifdef _WIN32
-TEST_F(RegistryTest, OpenKeyMovesAndCloses) {
+TEST_F(RegistryTest, OpenKeyMovesAndCloses)
+{
     writeRegistry(kSample);
     RegistryKey key;
-    ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"),
-              platform::kRegistryOk);
-    RegistryKey moved(std::move(key));
-    EXPECT_FALSE(key.isOpen());
-    EXPECT_TRUE(moved.isOpen());
-    long status = -1;
-    uint32_t type = 0;
-    query(moved, L"Port", status, type);
-    EXPECT_EQ(status, platform::kRegistryOk);
-    query(key, L"Port", status, type);
-    EXPECT_NE(status, platform::kRegistryOk);
-    moved.close();
-    EXPECT_FALSE(moved.isOpen());
-    query(moved, L"Port", status, type);
-    EXPECT_NE(status, platform::kRegistryOk);
+    ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"), platform::kRegistryOk);
+    expectMovesAndCloses(key);
 }
 #else
 // The registry file's own rules: where the file comes from, and that an open
 // key keeps what the file said when it was opened.
-TEST_F(RegistryTest, NoVariableNoFileOrBrokenFileIsAnEmptyRegistry) {
+TEST_F(RegistryTest, NoVariableNoFileOrBrokenFileIsAnEmptyRegistry)
+{
     RegistryKey key;
     platform::unsetEnvironmentValue(platform::kRegistryFileVariable);
     EXPECT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE"), platform::kRegistryNotFound);
@@ -197,11 +205,11 @@ TEST_F(RegistryTest, NoVariableNoFileOrBrokenFileIsAnEmptyRegistry) {
     EXPECT_EQ(key.open(RegistryRoot::LocalMachine, L""), platform::kRegistryOk);
 }
 
-TEST_F(RegistryTest, OpenKeyKeepsWhatItSawAndMovesAndCloses) {
+TEST_F(RegistryTest, OpenKeyKeepsWhatItSawAndMovesAndCloses)
+{
     writeRegistry(kSample);
     RegistryKey key;
-    ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"),
-              platform::kRegistryOk);
+    ASSERT_EQ(key.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"), platform::kRegistryOk);
     // The file changes: the open key keeps its values, a new open sees the change.
     writeRegistry("<registry/>");
     long status = -1;
@@ -209,20 +217,9 @@ TEST_F(RegistryTest, OpenKeyKeepsWhatItSawAndMovesAndCloses) {
     query(key, L"Port", status, type);
     EXPECT_EQ(status, platform::kRegistryOk);
     RegistryKey again;
-    EXPECT_EQ(again.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"),
-              platform::kRegistryNotFound);
+    EXPECT_EQ(again.open(RegistryRoot::CurrentUser, L"SOFTWARE\\Tarnix\\Zelvane 9"), platform::kRegistryNotFound);
 
-    RegistryKey moved(std::move(key));
-    EXPECT_FALSE(key.isOpen());
-    EXPECT_TRUE(moved.isOpen());
-    query(moved, L"Port", status, type);
-    EXPECT_EQ(status, platform::kRegistryOk);
-    query(key, L"Port", status, type);
-    EXPECT_NE(status, platform::kRegistryOk);
-    moved.close();
-    EXPECT_FALSE(moved.isOpen());
-    query(moved, L"Port", status, type);
-    EXPECT_NE(status, platform::kRegistryOk);
+    expectMovesAndCloses(key);
 }
 
 #endif

@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(StopRequestTest, ARequestToThisProcessSetsTheFlag) {
+TEST(StopRequestTest, ARequestToThisProcessSetsTheFlag)
+{
     const volatile std::sig_atomic_t& stop = platform::watchStopRequests();
     EXPECT_EQ(&platform::watchStopRequests(), &stop);  // watched once
     EXPECT_EQ(stop, 0);
@@ -17,7 +18,8 @@ TEST(StopRequestTest, ARequestToThisProcessSetsTheFlag) {
     EXPECT_NE(stop, 0);
 }
 
-TEST(StopRequestTest, NoSuchProcessCannotBeAsked) {
+TEST(StopRequestTest, NoSuchProcessCannotBeAsked)
+{
     EXPECT_FALSE(platform::requestStop(0));
     EXPECT_FALSE(platform::requestStop(-3));
 }

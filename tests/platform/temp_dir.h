@@ -9,7 +9,8 @@
 
 class TempDir {
 public:
-    TempDir() : path_(platform::makeTemporaryFolder("zv_platform_")) {
+    TempDir() : path_(platform::makeTemporaryFolder("zv_platform_"))
+    {
         EXPECT_FALSE(path_.empty()) << "no temporary folder";
     }
     ~TempDir() { platform::removeFolderTree(path_); }

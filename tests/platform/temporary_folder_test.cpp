@@ -12,7 +12,8 @@
 
 namespace {
 
-TEST(TemporaryFolderTest, FreshFoldersAreDistinctAndRemovedWhole) {
+TEST(TemporaryFolderTest, FreshFoldersAreDistinctAndRemovedWhole)
+{
     const std::string base = platform::temporaryFolder();
     ASSERT_FALSE(base.empty());
     EXPECT_TRUE(platform::isDirectory(base));
@@ -32,7 +33,8 @@ TEST(TemporaryFolderTest, FreshFoldersAreDistinctAndRemovedWhole) {
     EXPECT_FALSE(platform::removeFolderTree(""));
 }
 
-TEST(TemporaryFolderTest, UserFolderIsMadeOnceAndFoundAgain) {
+TEST(TemporaryFolderTest, UserFolderIsMadeOnceAndFoundAgain)
+{
     const std::string name = "zv_user_folder_test";
     const std::string folder = platform::userTemporaryFolder(name, true);
     ASSERT_FALSE(folder.empty());
@@ -44,7 +46,8 @@ TEST(TemporaryFolderTest, UserFolderIsMadeOnceAndFoundAgain) {
     EXPECT_FALSE(platform::isDirectory(folder));
 }
 
-TEST(MemoryStreamTest, ContentsWhileTheStreamStaysOpen) {
+TEST(MemoryStreamTest, ContentsWhileTheStreamStaysOpen)
+{
     platform::MemoryStream stream;
     ASSERT_NE(stream.file(), nullptr);
     EXPECT_EQ(stream.contents(), "");

@@ -7,7 +7,8 @@
 
 #include <string>
 
-inline std::string nativePath(std::string path) {
+inline std::string nativePath(std::string path)
+{
 #ifdef _WIN32
     if (!path.empty() && path[0] == '/')
         path = "Z:" + path;

@@ -21,9 +21,10 @@ namespace processcontrol {
 namespace detail {
 typedef LONG(NTAPI* ProcessCall)(HANDLE);
 
-inline bool callOnProcess(int64_t processId, const char* name) {
-    const auto call = reinterpret_cast<ProcessCall>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
+inline bool callOnProcess(int64_t processId, const char* name)
+{
+    const auto call =
+        reinterpret_cast<ProcessCall>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
     HANDLE process = OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, static_cast<DWORD>(processId));
     if (!call || !process) {
         if (process)
@@ -36,19 +37,11 @@ inline bool callOnProcess(int64_t processId, const char* name) {
 }
 }  // namespace detail
 
-inline bool freezeProcess(int64_t processId) {
-    return detail::callOnProcess(processId, "NtSuspendProcess");
-}
-inline bool thawProcess(int64_t processId) {
-    return detail::callOnProcess(processId, "NtResumeProcess");
-}
+inline bool freezeProcess(int64_t processId) { return detail::callOnProcess(processId, "NtSuspendProcess"); }
+inline bool thawProcess(int64_t processId) { return detail::callOnProcess(processId, "NtResumeProcess"); }
 #else
-inline bool freezeProcess(int64_t processId) {
-    return kill(static_cast<pid_t>(processId), SIGSTOP) == 0;
-}
-inline bool thawProcess(int64_t processId) {
-    return kill(static_cast<pid_t>(processId), SIGCONT) == 0;
-}
+inline bool freezeProcess(int64_t processId) { return kill(static_cast<pid_t>(processId), SIGSTOP) == 0; }
+inline bool thawProcess(int64_t processId) { return kill(static_cast<pid_t>(processId), SIGCONT) == 0; }
 #endif
 
 }  // namespace processcontrol

@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <string>
 
-int main(int argc, char**) {
+int main(int argc, char**)
+{
     std::string marker;
     if (!platform::environmentValue("ZV_PROBE_MARKER", marker) || marker.empty())
         return 2;

@@ -34,16 +34,17 @@
 
 class TestRegistry {
 public:
-    TestRegistry() {
+    TestRegistry()
+    {
 #ifdef _WIN32
         static unsigned counter = 0;
-        name_ = L"Software\\ZelvaneTests\\" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                std::to_wstring(counter++);
+        name_ =
+            L"Software\\ZelvaneTests\\" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(counter++);
         previous_ = active();
         redirect(nullptr);
-        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &base_, nullptr),
-                  ERROR_SUCCESS);
+        EXPECT_EQ(
+            RegCreateKeyExW(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &base_, nullptr),
+            ERROR_SUCCESS);
         active() = this;
         write(std::string());
 #else
@@ -55,7 +56,8 @@ public:
 #endif
     }
 
-    ~TestRegistry() {
+    ~TestRegistry()
+    {
 #ifdef _WIN32
         redirect(nullptr);
         closeRoots();
@@ -80,16 +82,17 @@ public:
 
     // Replaces the whole registry with what xml lists. Text that is not a
     // registry leaves the registry empty, as a broken registry file does.
-    void write(const std::string& xml) {
+    void write(const std::string& xml)
+    {
 #ifdef _WIN32
         redirect(nullptr);
         closeRoots();
         RegDeleteTreeW(base_, nullptr);
-        ASSERT_EQ(RegCreateKeyExW(base_, L"HKEY_CURRENT_USER", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &currentUser_, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(base_, L"HKEY_CURRENT_USER", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &currentUser_,
+                                  nullptr),
                   ERROR_SUCCESS);
-        ASSERT_EQ(RegCreateKeyExW(base_, L"HKEY_LOCAL_MACHINE", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &localMachine_, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(base_, L"HKEY_LOCAL_MACHINE", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &localMachine_,
+                                  nullptr),
                   ERROR_SUCCESS);
         std::vector<platform::RegistryFileKey> keys;
         if (platform::parseRegistryText(xml, keys)) {
@@ -104,7 +107,8 @@ public:
     }
 
     // Back to an empty registry.
-    void clear() {
+    void clear()
+    {
 #ifdef _WIN32
         write(std::string());
 #else
@@ -114,21 +118,22 @@ public:
 
 private:
 #ifdef _WIN32
-    static TestRegistry*& active() {
+    static TestRegistry*& active()
+    {
         static TestRegistry* current = nullptr;
         return current;
     }
 
     // Points the two roots at registry's keys; null: the real roots.
-    static void redirect(const TestRegistry* registry) {
-        EXPECT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, registry ? registry->currentUser_ : nullptr),
+    static void redirect(const TestRegistry* registry)
+    {
+        EXPECT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, registry ? registry->currentUser_ : nullptr), ERROR_SUCCESS);
+        EXPECT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, registry ? registry->localMachine_ : nullptr),
                   ERROR_SUCCESS);
-        EXPECT_EQ(
-            RegOverridePredefKey(HKEY_LOCAL_MACHINE, registry ? registry->localMachine_ : nullptr),
-            ERROR_SUCCESS);
     }
 
-    void closeRoots() {
+    void closeRoots()
+    {
         if (currentUser_)
             RegCloseKey(currentUser_);
         if (localMachine_)
@@ -137,7 +142,8 @@ private:
     }
 
     // Creates the key; its values in order, the first of a name counting.
-    void writeKey(const platform::RegistryFileKey& key) {
+    void writeKey(const platform::RegistryFileKey& key)
+    {
         std::wstring path;
         for (const std::wstring& part : splitPath(platform::utf8ToWide(key.path)))
             path += (path.empty() ? L"" : L"\\") + part;
@@ -146,8 +152,7 @@ private:
         if (path.empty()) {
             RegOpenKeyExW(root, nullptr, 0, KEY_ALL_ACCESS, &created);
         } else {
-            ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                      &created, nullptr),
+            ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr),
                       ERROR_SUCCESS)
                 << key.path;
         }
@@ -155,8 +160,7 @@ private:
             return;
         for (const platform::RegistryFileValue& value : key.values) {
             const std::wstring name = platform::utf8ToWide(value.name);
-            if (RegQueryValueExW(created, name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
-                ERROR_SUCCESS)
+            if (RegQueryValueExW(created, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
                 continue;
             EXPECT_EQ(RegSetValueExW(created, name.c_str(), 0, value.type,
                                      value.data.empty() ? nullptr : value.data.data(),
@@ -168,7 +172,8 @@ private:
     }
 
     // A key path's components; doubled or trailing backslashes do not count.
-    static std::vector<std::wstring> splitPath(const std::wstring& path) {
+    static std::vector<std::wstring> splitPath(const std::wstring& path)
+    {
         std::vector<std::wstring> parts;
         std::wstring part;
         for (wchar_t c : path) {

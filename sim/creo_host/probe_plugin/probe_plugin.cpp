@@ -15,7 +15,8 @@
 
 namespace {
 
-ProbeState& probe() {
+ProbeState& probe()
+{
     static ProbeState state;
     return state;
 }
@@ -23,15 +24,18 @@ ProbeState& probe() {
 ProCmdAccessState alwaysAvailable(ProCmdAccessMode) { return PRO_CMD_ACCESS_AVAILABLE; }
 ProCmdAccessState neverAvailable(ProCmdAccessMode) { return PRO_CMD_ACCESS_UNAVAILABLE; }
 
-int onHello(ProCmdId, ProAppData) {
+int onHello(ProCmdId, ProAppData)
+{
     probe().helloRuns += 1;
-    if (probe().helloThrows) throw std::runtime_error("hello failed");
+    if (probe().helloThrows)
+        throw std::runtime_error("hello failed");
     return 0;
 }
 
 int onUnavailable(ProCmdId, ProAppData) { return 0; }
 
-ProUIGridopts grid(int row, int column) {
+ProUIGridopts grid(int row, int column)
+{
     ProUIGridopts g{};
     g.row = row;
     g.column = column;
@@ -46,13 +50,15 @@ void onOuterOk(char* dialog, char*, ProAppData) { (void)ProUIDialogExit(dialog, 
 void onOuterCancel(char* dialog, char*, ProAppData) { (void)ProUIDialogExit(dialog, PRO_TK_USER_ABORT); }
 void onInnerOk(char* dialog, char*, ProAppData) { (void)ProUIDialogExit(dialog, 5); }
 
-void onSpin(char* dialog, char* component, ProAppData data) {
+void onSpin(char* dialog, char* component, ProAppData data)
+{
     auto* state = static_cast<ProbeState*>(data);
     state->spinUpdates += 1;
     (void)ProUISpinboxDoubleGet(dialog, component, &state->lastSpinValue);
 }
 
-void onNested(char*, char*, ProAppData) {
+void onNested(char*, char*, ProAppData)
+{
     ProUIGridopts g = grid(0, 0);
     (void)ProUIDialogCreate("Probe_Inner", nullptr);
     (void)ProUIDialogPushbuttonAdd("Probe_Inner", "Probe_InnerOk", &g);
@@ -63,7 +69,8 @@ void onNested(char*, char*, ProAppData) {
     probe().innerStatus = status;
 }
 
-int onDialog(ProCmdId, ProAppData) {
+int onDialog(ProCmdId, ProAppData)
+{
     const char* d = "Probe_Outer";
     (void)ProUIDialogCreate(d, nullptr);
     ProUIGridopts g = grid(0, 0);
@@ -97,7 +104,8 @@ int onDialog(ProCmdId, ProAppData) {
     return 0;
 }
 
-int fileDialog(bool save) {
+int fileDialog(bool save)
+{
     ProbeState& state = probe();
     state.filePath[0] = L'\0';
     state.fileStatus = save ? ProFileSave(L"Save as zvs", L"*.zvs", nullptr, nullptr, state.startFolder,
@@ -112,15 +120,17 @@ int onOpen(ProCmdId, ProAppData) { return fileDialog(false); }
 
 }  // namespace
 
-int initializePlugin(int, char*[], char*, char*, wchar_t*) {
+int initializePlugin(int, char*[], char*, char*, wchar_t*)
+{
     ProbeState& state = probe();
     state.initializeCount += 1;
-    if (state.initializeThrows) throw std::runtime_error("initialisation failed");
+    if (state.initializeThrows)
+        throw std::runtime_error("initialisation failed");
     ProCmdId id = 0;
     state.registerResult = ProCmdActionAdd("Probe_Hello", onHello, 2, alwaysAvailable, 1, 0, &id);
     (void)ProCmdIconSet(id, "zv_export.png");
     (void)ProCmdDesignate(id, "zelvanePluginExport", "zelvanePluginExportHelp", "Probe Hello Description",
-                    L"zelvane_plugin_msg.txt");
+                          L"zelvane_plugin_msg.txt");
     (void)ProCmdActionAdd("Probe_Unavailable", onUnavailable, 2, neverAvailable, 1, 0, &id);
     (void)ProCmdActionAdd("Probe_Dialog", onDialog, 2, alwaysAvailable, 1, 0, &id);
     (void)ProCmdActionAdd("Probe_Save", onSave, 2, alwaysAvailable, 1, 0, &id);
@@ -132,11 +142,14 @@ void terminatePlugin() { probe().terminateCount += 1; }
 
 extern "C" PROBE_EXPORT ProbeState* probe_state() { return &probe(); }
 
-#define PROBE_FUNCTION_ENTRY(name, folder, availability, params, args) \
-    if (std::strcmp(wanted, #name) == 0) return reinterpret_cast<void*>(&name);
+#define PROBE_FUNCTION_ENTRY(name, folder, availability, params, args)                                                 \
+    if (std::strcmp(wanted, #name) == 0)                                                                               \
+        return reinterpret_cast<void*>(&name);
 
-extern "C" PROBE_EXPORT void* probe_function(const char* wanted) {
-    if (wanted == nullptr) return nullptr;
+extern "C" PROBE_EXPORT void* probe_function(const char* wanted)
+{
+    if (wanted == nullptr)
+        return nullptr;
     PRO_TOOLKIT_FUNCTIONS(PROBE_FUNCTION_ENTRY)
     return nullptr;
 }

@@ -24,7 +24,7 @@ struct ProbeState {
     // nested dialog "Probe_Inner" (its button "Probe_InnerOk" exits 5).
     int spinUpdates = 0;
     double lastSpinValue = 0.0;
-    int outerStatus = -100;         // status after the outer activation
+    int outerStatus = -100;  // status after the outer activation
     int innerStatus = -100;
     int outerActivateResult = -100;
 

@@ -16,20 +16,11 @@ constexpr size_t kTokenLength = 255;    // a longer run of characters makes seve
 constexpr size_t kNumberLength = 4096;  // no number of a frame file is longer
 constexpr int kMatrixNumbers = 12;
 
-bool isSpace(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool isDigit(int c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-int lower(int c)
-{
-    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-}
+int lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
 // Reads the stream character by character, the way the C library's
 // formatted input does ("%255s", " (%d", "%d)", "%f"), pushing back at most
@@ -222,8 +213,7 @@ private:
         // Out of range: too small is zero, too large does not parse.
         double wide = 0.0;
         const std::from_chars_result widened = std::from_chars(text.data(), end, wide);
-        const bool tooSmall = widened.ec == std::errc() ? std::fabs(wide) < 1.0
-                                                         : text.find("e-") != std::string::npos;
+        const bool tooSmall = widened.ec == std::errc() ? std::fabs(wide) < 1.0 : text.find("e-") != std::string::npos;
         if (!tooSmall) {
             return false;
         }

@@ -5,7 +5,6 @@
 #include "host/pro_toolkit.h"
 
 #include "tnxScene_api.h"
-#include "tnxSceneapi_oo.h"
 
 #include <climits>
 
@@ -47,8 +46,7 @@ void CreoPlugin::writeAnimation(const ComponentPath& keyPath, const ComponentPat
     if (entry == animationMap.end()) {
         return;
     }
-    tnx::tnxSceneapi_oo* client = sceneClient();
-    tnxScene_api* scene = client != nullptr ? client->sceneInterface() : nullptr;
+    tnxScene_api* scene = sceneWriter();
     if (scene == nullptr) {
         return;
     }

@@ -33,10 +33,7 @@ void designate(ProCmdId id, const char* label, const char* help, const char* des
 
 }  // namespace
 
-ProCmdAccessState commandAlwaysAvailable(ProCmdAccessMode)
-{
-    return PRO_CMD_ACCESS_AVAILABLE;
-}
+ProCmdAccessState commandAlwaysAvailable(ProCmdAccessMode) { return PRO_CMD_ACCESS_AVAILABLE; }
 
 void showSelectionModeIcons(CreoPlugin& plugin)
 {

@@ -3,6 +3,8 @@
 #include "commands/commands.h"
 #include "core/settings_file.h"
 
+#include "tnxSceneapi_oo.h"
+
 CreoPlugin* ThePlugin = nullptr;
 
 CreoPlugin::CreoPlugin()
@@ -13,20 +15,18 @@ CreoPlugin::CreoPlugin()
     previousQuality = pluginSettings.tessellationQuality;
 }
 
-void CreoPlugin::restoreTessellationQuality()
+tnx::tnxSceneapi_oo* CreoPlugin::writingClient() const
 {
-    pluginSettings.tessellationQuality = previousQuality;
+    return requestClient && requestClient->sceneInterface() ? requestClient : nullptr;
 }
 
-void CreoPlugin::setFraPath(const wchar_t* path)
-{
-    pluginSettings.fraPath = path ? path : L"";
-}
+tnxScene_api* CreoPlugin::sceneWriter() const { return requestClient ? requestClient->sceneInterface() : nullptr; }
 
-void CreoPlugin::setIncludeNURBS(bool value)
-{
-    pluginSettings.includeNURBS = value;
-}
+void CreoPlugin::restoreTessellationQuality() { pluginSettings.tessellationQuality = previousQuality; }
+
+void CreoPlugin::setFraPath(const wchar_t* path) { pluginSettings.fraPath = path ? path : L""; }
+
+void CreoPlugin::setIncludeNURBS(bool value) { pluginSettings.includeNURBS = value; }
 
 void CreoPlugin::setSelectionMode(bool manual)
 {
@@ -34,15 +34,9 @@ void CreoPlugin::setSelectionMode(bool manual)
     showSelectionModeIcons(*this);
 }
 
-void CreoPlugin::setPromptForMechanism(bool value)
-{
-    pluginSettings.promptForMechanism = value;
-}
+void CreoPlugin::setPromptForMechanism(bool value) { pluginSettings.promptForMechanism = value; }
 
-void CreoPlugin::setSeparateMaterials(bool value)
-{
-    pluginSettings.separateMaterials = value;
-}
+void CreoPlugin::setSeparateMaterials(bool value) { pluginSettings.separateMaterials = value; }
 
 void CreoPlugin::setTessellationQuality(float value)
 {
@@ -50,15 +44,9 @@ void CreoPlugin::setTessellationQuality(float value)
     pluginSettings.tessellationQuality = static_cast<double>(value);
 }
 
-void CreoPlugin::setUpAxis(int value)
-{
-    pluginSettings.upAxis = value;
-}
+void CreoPlugin::setUpAxis(int value) { pluginSettings.upAxis = value; }
 
-void CreoPlugin::setUseAssemblyMaterials(bool value)
-{
-    pluginSettings.useAssemblyMaterials = value;
-}
+void CreoPlugin::setUseAssemblyMaterials(bool value) { pluginSettings.useAssemblyMaterials = value; }
 
 CreoPlugin& currentPlugin()
 {
@@ -68,12 +56,6 @@ CreoPlugin& currentPlugin()
     return *ThePlugin;
 }
 
-void loadSettings(CreoPlugin& plugin)
-{
-    readSettingsFile(settingsFileName(), plugin.pluginSettings);
-}
+void loadSettings(CreoPlugin& plugin) { readSettingsFile(settingsFileName(), plugin.pluginSettings); }
 
-void saveSettings(CreoPlugin& plugin)
-{
-    writeSettingsFile(settingsFileName(), plugin.pluginSettings);
-}
+void saveSettings(CreoPlugin& plugin) { writeSettingsFile(settingsFileName(), plugin.pluginSettings); }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class tnxScene_api;
 namespace tnx {
 class tnxSceneapi_oo;
 }
@@ -26,6 +27,12 @@ public:
 
     int selectionCount() const { return selectedCount; }
     tnx::tnxSceneapi_oo* sceneClient() const { return requestClient; }
+    // The running request's client while it has a scene to write into; null
+    // between requests and for a client without a scene interface. Every
+    // export layer starts from it and writes nothing when it is null.
+    tnx::tnxSceneapi_oo* writingClient() const;
+    // The scene interface of writingClient(); null whenever that is.
+    tnxScene_api* sceneWriter() const;
     ProSelection* selection() const { return selectedItems; }
     PluginSettings settings() const { return pluginSettings; }
     bool isUpdating() const { return updating; }

@@ -31,10 +31,7 @@ std::string rootElementName()
     return name;
 }
 
-const char* boolText(bool value)
-{
-    return value ? "true" : "false";
-}
+const char* boolText(bool value) { return value ? "true" : "false"; }
 
 // The element's text, or null when the element is absent or holds no text.
 const char* childText(const tinyxml2::XMLElement& root, const char* name)
@@ -101,10 +98,7 @@ bool writeWholeFile(const std::string& fileName, const char* text, size_t size)
 
 }  // namespace
 
-std::string settingsFileName()
-{
-    return rootElementName() + ".xml";
-}
+std::string settingsFileName() { return rootElementName() + ".xml"; }
 
 bool readSettingsFile(const std::string& fileName, PluginSettings& settings)
 {

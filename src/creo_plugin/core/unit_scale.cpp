@@ -11,8 +11,8 @@ float unitScaleForModel(CreoPlugin&, ProMdl model)
         float factor;
     };
     static const UnitFactor factors[] = {
-        {L"cm", 100.0f},       {L"ft", 3.2808399f},     {L"in", 39.370079f},
-        {L"mm", 1000.0f},      {L"mil", 39370.078f},    {L"micron", 1000000.0f},
+        {L"cm", 100.0f},  {L"ft", 3.2808399f},  {L"in", 39.370079f},
+        {L"mm", 1000.0f}, {L"mil", 39370.078f}, {L"micron", 1000000.0f},
     };
 
     // The unit name starts empty, so a failed query falls through to 1.

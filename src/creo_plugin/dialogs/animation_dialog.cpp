@@ -31,10 +31,7 @@ constexpr int kPanelInputType = 1;
 constexpr int kPanelMaxLength = PRO_PATH_SIZE;
 constexpr size_t kPanelCopyField = 1024;  // the stored path shown in the panel, terminator included
 
-CreoPlugin& pluginOf(ProAppData data)
-{
-    return data ? *static_cast<CreoPlugin*>(data) : currentPlugin();
-}
+CreoPlugin& pluginOf(ProAppData data) { return data ? *static_cast<CreoPlugin*>(data) : currentPlugin(); }
 
 // The panel's text as the host hands it out, given back when the holder goes.
 typedef Held<wchar_t*, ProWstringFree> PanelText;
@@ -87,8 +84,8 @@ void buildDialog(CreoPlugin& plugin)
     (void)ProUIDialogLayoutAdd(kDialog, kButtonLayout, &grid);
     (void)ProUILayoutUnattachLeft(kDialog, kButtonLayout);
     (void)ProUILayoutUnattachRight(kDialog, kButtonLayout);
-    addButton(kButtonLayout, 0, kExportButton, "zelvanePluginOk", "zelvanePluginAnimationExportHelp",
-              onAnimationExport, &plugin);
+    addButton(kButtonLayout, 0, kExportButton, "zelvanePluginOk", "zelvanePluginAnimationExportHelp", onAnimationExport,
+              &plugin);
     addButton(kButtonLayout, 1, kCancelButton, "zelvanePluginCancel", "zelvanePluginCancel", cancelAnimationDialog,
               &plugin);
 }
@@ -101,7 +98,7 @@ void readFrameFileAt(CreoPlugin& plugin, const std::wstring& path)
         return;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::openFile(platform::wideToUtf8(path), "r"),
-                                                          &std::fclose);
+                                                         &std::fclose);
     if (file) {
         readFrameFile(plugin, file.get());
     }
@@ -138,8 +135,8 @@ void onAnimationBrowse(char*, char*, ProAppData)
         const FileDialogStart start = fileDialogStartFor(currentPlugin().settings().fraPath);
         ProPath chosen = {};
         // Only a plain success is a choice; every other status counts as cancelled.
-        if (ProFileOpen(L"Locate .fra animation", L"*.fra", nullptr, nullptr, start.folder.c_str(),
-                        start.name.c_str(), chosen) != PRO_TK_NO_ERROR) {
+        if (ProFileOpen(L"Locate .fra animation", L"*.fra", nullptr, nullptr, start.folder.c_str(), start.name.c_str(),
+                        chosen) != PRO_TK_NO_ERROR) {
             return;
         }
         chosen[PRO_PATH_SIZE - 1] = L'\0';

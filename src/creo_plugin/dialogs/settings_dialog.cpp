@@ -44,10 +44,7 @@ const char* const kSelectionNames[] = {"automatic", "manual"};
 // many steps the spin box and the slider took.
 double qualityAtOpening = 0.0;
 
-CreoPlugin& pluginOf(ProAppData data)
-{
-    return data ? *static_cast<CreoPlugin*>(data) : currentPlugin();
-}
+CreoPlugin& pluginOf(ProAppData data) { return data ? *static_cast<CreoPlugin*>(data) : currentPlugin(); }
 
 // The spin box's value in single precision; values beyond the float range
 // end at its limits rather than overflowing the conversion.
@@ -108,8 +105,8 @@ void addCheckbutton(int row, const char* component, const char* textKey, const s
 
 // Names, labels, orientation and help text, then the selection: none when
 // `selected` is negative (a value the group has no button for).
-void addRadiogroup(int row, const char* component, const char* const* names, const wchar_t* const* labels,
-                   int count, const char* helpKey, int selected)
+void addRadiogroup(int row, const char* component, const char* const* names, const wchar_t* const* labels, int count,
+                   const char* helpKey, int selected)
 {
     ProUIGridopts grid = gridAt(row, 1);
     (void)ProUIDialogRadiogroupAdd(kDialog, component, &grid);
@@ -284,10 +281,7 @@ int sliderPositionFor(double quality)
     return static_cast<int>(position);
 }
 
-float qualityForSliderPosition(int position)
-{
-    return static_cast<float>(position) / static_cast<float>(kSliderScale);
-}
+float qualityForSliderPosition(int position) { return static_cast<float>(position) / static_cast<float>(kSliderScale); }
 
 void showSettingsDialog(CreoPlugin& plugin)
 {

@@ -12,10 +12,10 @@ void showSettingsDialog(CreoPlugin& plugin);
 
 // The dialog's actions; data is the plug-in object. None lets an exception
 // reach the host.
-void onTessSpinboxChanged(char* dialog, char* component, ProAppData data);  // "stepbox" changed
-void onTessSliderChanged(char* dialog, char* component, ProAppData data);   // the slider moved
-void applySettingsDialog(char* dialog, char* component, ProAppData data);   // OK
-void cancelSettingsDialog(char* dialog, char* component, ProAppData data);  // Cancel
+void onTessSpinboxChanged(char* dialog, char* component, ProAppData data);    // "stepbox" changed
+void onTessSliderChanged(char* dialog, char* component, ProAppData data);     // the slider moved
+void applySettingsDialog(char* dialog, char* component, ProAppData data);     // OK
+void cancelSettingsDialog(char* dialog, char* component, ProAppData data);    // Cancel
 void onSettingsRenderButton(char* dialog, char* component, ProAppData data);  // "Zelvane_Export"
 void onSettingsUpdateButton(char* dialog, char* component, ProAppData data);  // "Zelvane_Update"
 

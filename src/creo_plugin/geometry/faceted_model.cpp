@@ -18,8 +18,7 @@ class FacetVertices {
 public:
     explicit FacetVertices(ProFacet facet)
         : held_(ProFacetVerticesGet(facet, vertices_) == PRO_TK_NO_ERROR ? vertices_ : nullptr)
-    {
-    }
+    {}
     // held_ points into this object's own array.
     FacetVertices(FacetVertices&&) = delete;
     FacetVertices& operator=(FacetVertices&&) = delete;
@@ -56,7 +55,7 @@ MaterialRecord facetMaterial(CreoPlugin& plugin, ProMdl model, const ComponentPa
 void writeFacetObject(CreoPlugin& plugin, const std::vector<ProFacet>& facets, ProMdl model,
                       const ComponentPath& fullPath)
 {
-    plugin.sceneClient()->sceneInterface()->setFlags(GroupFlags::kModelGeometry);
+    plugin.sceneWriter()->setFlags(GroupFlags::kModelGeometry);
     const std::string ownName = modelOwnName(model);
     const MaterialRecord record = facetMaterial(plugin, model, fullPath);
 
@@ -82,8 +81,8 @@ void exportFacetModel(CreoPlugin& plugin, std::vector<ProFacet> facets, ProMdl m
                       const ComponentPath& levelPath, const std::string& name, const PlacementMatrix& placement,
                       bool send)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    if (!client || !client->sceneInterface()) {
+    tnx::tnxSceneapi_oo* client = plugin.writingClient();
+    if (!client) {
         return;
     }
     client->beginGroup(name);

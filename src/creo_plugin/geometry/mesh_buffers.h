@@ -6,10 +6,10 @@
 #include <vector>
 
 struct MeshBuffers {
-    std::vector<float> vertices;      // x, y, z per vertex, model units
-    std::vector<float> normals;       // x, y, z per vertex
-    std::vector<float> uv_tex;        // u, v per vertex
-    std::vector<int32_t> triangles;   // three 0-based vertex indices per triangle
+    std::vector<float> vertices;     // x, y, z per vertex, model units
+    std::vector<float> normals;      // x, y, z per vertex
+    std::vector<float> uv_tex;       // u, v per vertex
+    std::vector<int32_t> triangles;  // three 0-based vertex indices per triangle
 
     void clear()
     {

@@ -24,22 +24,36 @@ namespace {
 // surfaces, each list in collection order; iterated in MaterialRecordOrder.
 typedef std::map<MaterialRecord, std::vector<int>, MaterialRecordOrder> MaterialGroupMap;
 
-GeometryVisitData& visitData(ProAppData data)
+GeometryVisitData& visitData(ProAppData data) { return *static_cast<GeometryVisitData*>(data); }
+
+// What both filters read of a geometry item and the feature that owns it.
+// Every value starts as an accepted item's, so a query that fails keeps it.
+struct ItemState {
+    ProFeature feature = {};
+    int status = PRO_FEAT_ACTIVE;
+    int type = 0;
+    ProBoolean inactive = PRO_B_FALSE;
+
+    bool accepted() const { return status == PRO_FEAT_ACTIVE && !inactive && type != PRO_FEAT_THREAD; }
+};
+
+ItemState readItemState(ProGeomitem& item)
 {
-    return *static_cast<GeometryVisitData*>(data);
+    ItemState state;
+    ProFeature& feature = state.feature;
+    feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
+    state.status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
+    state.type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
+    state.inactive =
+        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
+    return state;
 }
 
-// Every value starts as an accepted surface's, so a query that fails keeps it.
 bool surfaceAccepted(ProSurface surface, const GeometryVisitData& data)
 {
     ProGeomitem item =
         queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProSurfaceToGeomitem(data.model, surface, out); });
-    ProFeature feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
-    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
-    const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
-    const ProBoolean inactive =
-        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
-    return status == PRO_FEAT_ACTIVE && !inactive && type != PRO_FEAT_THREAD;
+    return readItemState(item).accepted();
 }
 
 // The layer status of an item: 1 unless the host says otherwise.
@@ -56,11 +70,8 @@ bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
 {
     ProGeomitem item =
         queried(ProGeomitem{}, [&](ProGeomitem* out) { return ProQuiltToGeomitem(data.model, quilt, out); });
-    ProFeature feature = queried(ProFeature{}, [&](ProFeature* out) { return ProGeomitemFeatureGet(&item, out); });
-    const int status = queried<int>(PRO_FEAT_ACTIVE, [&](int* out) { return ProFeatureStatusGet(&feature, out); });
-    const int type = queried<int>(0, [&](int* out) { return ProFeatureTypeGet(&feature, out); });
-    const ProBoolean inactive =
-        queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProGeomitemIsInactive(&item, out); });
+    ItemState state = readItemState(item);
+    ProFeature& feature = state.feature;
     const ProBoolean itemHidden =
         queried<ProBoolean>(PRO_B_FALSE, [&](ProBoolean* out) { return ProModelitemIsHidden(&item, out); });
     const ProBoolean featureHidden =
@@ -75,29 +86,19 @@ bool quiltAccepted(ProQuilt quilt, const GeometryVisitData& data)
     if (layerStatus(PRO_LAYER_ITEM_FEATURE, feature.id, data.model) == 0) {
         return false;
     }
-    return status == PRO_FEAT_ACTIVE && !inactive && !itemHidden && !featureHidden && !backup &&
-           type != PRO_FEAT_THREAD;
+    return state.accepted() && !itemHidden && !featureHidden && !backup;
 }
 
-ProError acceptEveryFacetSet(ProFacetSet, ProAppData)
-{
-    return PRO_TK_NO_ERROR;
-}
+ProError acceptEveryFacetSet(ProFacetSet, ProAppData) { return PRO_TK_NO_ERROR; }
 
-ProError acceptEveryFacet(ProFacet, ProAppData)
-{
-    return PRO_TK_NO_ERROR;
-}
+ProError acceptEveryFacet(ProFacet, ProAppData) { return PRO_TK_NO_ERROR; }
 
 // Released in this order when the model's surfaces are written: the
 // interface data with its quilt records, then the tessellation input.
 class SurfaceModelResources {
 public:
     SurfaceModelResources() = default;
-    ~SurfaceModelResources()
-    {
-        releaseIntfData(interfaceData, intfQuilts);
-    }
+    ~SurfaceModelResources() { releaseIntfData(interfaceData, intfQuilts); }
     SurfaceModelResources(const SurfaceModelResources&) = delete;
     SurfaceModelResources& operator=(const SurfaceModelResources&) = delete;
 
@@ -211,9 +212,8 @@ ProError collectSurface(ProSurface surface, ProError, ProAppData data)
 
 ProError acceptQuilt(ProQuilt quilt, ProAppData data)
 {
-    return guardRequestFilter("the quilt filter", [&] {
-        return quiltAccepted(quilt, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
-    });
+    return guardRequestFilter(
+        "the quilt filter", [&] { return quiltAccepted(quilt, visitData(data)) ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE; });
 }
 
 ProError visitQuiltSurfaces(ProQuilt quilt, ProError, ProAppData data)
@@ -245,8 +245,8 @@ void exportSurfaceModel(CreoPlugin& plugin, const SurfaceIdSet& surfaceIds, cons
                         ProMdl model, const ComponentPath& fullPath, const ComponentPath& levelPath,
                         const std::string& name, const PlacementMatrix& placement, bool send)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    if (!client || !client->sceneInterface()) {
+    tnx::tnxSceneapi_oo* client = plugin.writingClient();
+    if (!client) {
         return;
     }
     client->beginGroup(name);
@@ -259,8 +259,8 @@ void exportSurfaceModel(CreoPlugin& plugin, const SurfaceIdSet& surfaceIds, cons
 }
 
 void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& fullPath,
-                         const ComponentPath& levelPath, const std::string& name,
-                         const PlacementMatrix& placement, bool send)
+                         const ComponentPath& levelPath, const std::string& name, const PlacementMatrix& placement,
+                         bool send)
 {
     ModelBuffersReset reset(plugin);
     GeometryVisitData data;
@@ -274,8 +274,8 @@ void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& 
     (void)ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
     stopIfRequestFailed(plugin);
     if (!data.surfaces.empty()) {
-        exportSurfaceModel(plugin, SurfaceIdSet(std::move(data.surfaceIds)), data.surfaces, model, fullPath,
-                           levelPath, name, placement, send);
+        exportSurfaceModel(plugin, SurfaceIdSet(std::move(data.surfaceIds)), data.surfaces, model, fullPath, levelPath,
+                           name, placement, send);
     }
     if (!data.facets.empty()) {
         exportFacetModel(plugin, data.facets, model, fullPath, levelPath, name, placement, send);

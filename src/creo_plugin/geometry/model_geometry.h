@@ -27,8 +27,8 @@ struct GeometryVisitData {
 // and transform without geometry. A model with no accepted surface and no
 // facet writes nothing.
 void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& fullPath,
-                         const ComponentPath& levelPath, const std::string& name,
-                         const PlacementMatrix& placement, bool send);
+                         const ComponentPath& levelPath, const std::string& name, const PlacementMatrix& placement,
+                         bool send);
 
 // The surface side of exportModelGeometry: the model's group with one object
 // per material group, in MaterialRecordOrder.

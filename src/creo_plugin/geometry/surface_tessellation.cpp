@@ -23,6 +23,17 @@ ProError tryTessellation(ProSurface surface, ProSurfaceTessellationInput input, 
     return status;
 }
 
+// An array the host gave, with its size, into the arrays to append; one it
+// did not give leaves them without it.
+template <typename T>
+void takeArray(bool given, const HostArray<T>& array, const T*& data, int& count)
+{
+    if (given && array.data()) {
+        data = array.data();
+        count = array.size();
+    }
+}
+
 // The four arrays of a tessellation appended to the mesh; every array
 // obtained goes back to the host.
 void appendTessellationMesh(MeshBuffers& mesh, ProTessellation tessellation, int32_t& vertexOffset)
@@ -37,22 +48,10 @@ void appendTessellationMesh(MeshBuffers& mesh, ProTessellation tessellation, int
     const bool hasFacets = ProTessellationFacetsGet(tessellation, facets.out()) == PRO_TK_NO_ERROR;
 
     TessellationArrays arrays;
-    if (hasVertices && vertices.data()) {
-        arrays.vertices = vertices.data();
-        arrays.vertexCount = vertices.size();
-    }
-    if (hasNormals && normals.data()) {
-        arrays.normals = normals.data();
-        arrays.normalCount = normals.size();
-    }
-    if (hasParams && params.data()) {
-        arrays.params = params.data();
-        arrays.paramCount = params.size();
-    }
-    if (hasFacets && facets.data()) {
-        arrays.facets = facets.data();
-        arrays.facetCount = facets.size();
-    }
+    takeArray(hasVertices, vertices, arrays.vertices, arrays.vertexCount);
+    takeArray(hasNormals, normals, arrays.normals, arrays.normalCount);
+    takeArray(hasParams, params, arrays.params, arrays.paramCount);
+    takeArray(hasFacets, facets, arrays.facets, arrays.facetCount);
     if (arrays.vertices && arrays.facets) {
         appendTessellation(mesh, arrays, vertexOffset);
     }
@@ -123,6 +122,7 @@ void tessellateSurface(CreoPlugin& plugin, ProSurface surface, const MaterialRec
         appendTessellationMesh(plugin.meshBuffers, tessellation, vertexOffset);
     }
     if (plugin.pluginSettings.includeNURBS) {
-        writeSurfaceNurbs(plugin, surface, id, record, model, modelName, interfaceData, edgeIndex, surfaceIds, surfaceMap);
+        writeSurfaceNurbs(plugin, surface, id, record, model, modelName, interfaceData, edgeIndex, surfaceIds,
+                          surfaceMap);
     }
 }

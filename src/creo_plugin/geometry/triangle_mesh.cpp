@@ -4,7 +4,6 @@
 #include "materials/material_definition.h"
 
 #include "tnxScene_api.h"
-#include "tnxSceneapi_oo.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -131,8 +130,7 @@ bool appendTessellation(MeshBuffers& mesh, const TessellationArrays& arrays, int
 
     appendTriples(mesh.vertices, arrays.vertices, vertices);
     if (arrays.normals && arrays.normalCount > 0) {
-        appendTriples(mesh.normals, arrays.normals,
-                      std::min(vertices, static_cast<std::size_t>(arrays.normalCount)));
+        appendTriples(mesh.normals, arrays.normals, std::min(vertices, static_cast<std::size_t>(arrays.normalCount)));
     }
     const bool hasParams = arrays.params && arrays.paramCount > 0;
     if (hasParams || !mesh.uv_tex.empty()) {
@@ -167,8 +165,7 @@ bool appendFacet(MeshBuffers& mesh, const double (&points)[3][3], const double (
 
 void writeTriangleObject(CreoPlugin& plugin, const char* modelName, const MaterialRecord& record)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+    tnxScene_api* scene = plugin.sceneWriter();
     if (!scene) {
         return;
     }
@@ -191,5 +188,5 @@ void writeTriangleObject(CreoPlugin& plugin, const char* modelName, const Materi
     scene->setParameter("triangles", ValueKinds::kInt | ValueKinds::kArrayBit, &triangles);
     scene->endGeometry();
     writeMaterial(plugin, modelName, record);
-    client->sceneInterface()->endObject();
+    scene->endObject();
 }

@@ -24,9 +24,9 @@ struct TessellationArrays {
     const Pro3dPnt* vertices = nullptr;
     int vertexCount = 0;
     const ProVector* normals = nullptr;
-    int normalCount = 0;     // fewer than the vertices: the first vertices only
+    int normalCount = 0;  // fewer than the vertices: the first vertices only
     const ProUvParam* params = nullptr;
-    int paramCount = 0;      // likewise
+    int paramCount = 0;  // likewise
     const ProTriangle* facets = nullptr;
     int facetCount = 0;
 };

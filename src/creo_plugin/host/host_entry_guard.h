@@ -2,6 +2,8 @@
 // guardHostEntry: an exception must never unwind into the host.
 #pragma once
 
+#include "host/pro_types.h"
+
 #include <cstdio>
 #include <exception>
 

@@ -46,12 +46,14 @@ struct KitFolders {
     std::wstring resourceFolder;
 };
 
-KitFolders& folders() {
+KitFolders& folders()
+{
     static KitFolders state;
     return state;
 }
 
-void forgetHost() {
+void forgetHost()
+{
     KitState& state = kit();
     state.started = false;
     state.pluginInitialized = false;
@@ -60,14 +62,17 @@ void forgetHost() {
     state.lookupContext = nullptr;
     folders().textFolder.clear();
     folders().resourceFolder.clear();
-    for (HostSlot& slot : state.slots) slot = HostSlot{false, nullptr};
+    for (HostSlot& slot : state.slots)
+        slot = HostSlot{false, nullptr};
 }
 
 // The host function behind a trampoline, looked up once per start-up. Before
 // start-up (or after shut-down) there is no host and nothing is cached.
-inline ProHostFunction hostFunction(FunctionIndex index, const char* hostName) {
+inline ProHostFunction hostFunction(FunctionIndex index, const char* hostName)
+{
     KitState& state = kit();
-    if (!state.started) return nullptr;
+    if (!state.started)
+        return nullptr;
     HostSlot& slot = state.slots[static_cast<int>(index)];
     if (!slot.resolved) {
         slot.function = state.lookup(state.lookupContext, hostName);
@@ -81,12 +86,16 @@ const wchar_t* resourceFolderArgument() { return folders().resourceFolder.c_str(
 
 // Folders: <application>/text for the message file and the icons, and
 // <application>/text/resource for icons and dialog resources when it exists.
-int chooseFolders(const char* applicationFolder) {
-    if (applicationFolder == nullptr || applicationFolder[0] == '\0') return PRO_KIT_NO_TEXT_FOLDER;
+int chooseFolders(const char* applicationFolder)
+{
+    if (applicationFolder == nullptr || applicationFolder[0] == '\0')
+        return PRO_KIT_NO_TEXT_FOLDER;
     std::string text = platform::joinPath(applicationFolder, "text");
-    if (!platform::isDirectory(text)) return PRO_KIT_NO_TEXT_FOLDER;
+    if (!platform::isDirectory(text))
+        return PRO_KIT_NO_TEXT_FOLDER;
     std::string resource = platform::joinPath(text, "resource");
-    if (!platform::isDirectory(resource)) resource = text;
+    if (!platform::isDirectory(resource))
+        resource = text;
     folders().textFolder = platform::utf8ToWide(text);
     folders().resourceFolder = platform::utf8ToWide(resource);
     return 0;
@@ -113,11 +122,13 @@ ProAppId applicationId() { return kit().appId; }
 #define HOST_KIT_MISSING_NEWER PRO_TK_NOT_AVAILABLE
 #define HOST_KIT_EXPAND(...) __VA_ARGS__
 
-#define HOST_KIT_TRAMPOLINE(name, folder, availability, params, args)                           \
-    extern "C" ProError name params {                                                           \
-        auto host = reinterpret_cast<name##_v_fn>(hostFunction(FunctionIndex::name, #name "_v")); \
-        if (host == nullptr) return HOST_KIT_MISSING_##availability;                            \
-        return host(kit().appId, HOST_KIT_EXPAND args HOST_KIT_FOLDER_ARGUMENT_##folder);       \
+#define HOST_KIT_TRAMPOLINE(name, folder, availability, params, args)                                                  \
+    extern "C" ProError name params                                                                                    \
+    {                                                                                                                  \
+        auto host = reinterpret_cast<name##_v_fn>(hostFunction(FunctionIndex::name, #name "_v"));                      \
+        if (host == nullptr)                                                                                           \
+            return HOST_KIT_MISSING_##availability;                                                                    \
+        return host(kit().appId, HOST_KIT_EXPAND args HOST_KIT_FOLDER_ARGUMENT_##folder);                              \
     }
 
 PRO_TOOLKIT_FUNCTIONS(HOST_KIT_TRAMPOLINE)
@@ -127,9 +138,11 @@ PRO_TOOLKIT_FUNCTIONS(HOST_KIT_TRAMPOLINE)
 // ---------------------------------------------------------------------------
 // Entries
 // ---------------------------------------------------------------------------
-extern "C" int user_initialize_plus(const ProHostStartup* startup) {
+extern "C" int user_initialize_plus(const ProHostStartup* startup)
+{
     forgetHost();
-    if (startup == nullptr || startup->lookup == nullptr || startup->appId == nullptr) return PRO_KIT_BAD_STARTUP;
+    if (startup == nullptr || startup->lookup == nullptr || startup->appId == nullptr)
+        return PRO_KIT_BAD_STARTUP;
     if (startup->interfaceVersion < PRO_HOST_INTERFACE_VERSION_MIN ||
         startup->interfaceVersion > PRO_HOST_INTERFACE_VERSION_MAX)
         return PRO_KIT_BAD_HOST_VERSION;
@@ -151,7 +164,8 @@ extern "C" int user_initialize_plus(const ProHostStartup* startup) {
         // Nothing may unwind into the host. The plug-in half-started: let it
         // clean up, then forget the host.
         try {
-            if (kit().pluginInitialized) terminatePlugin();
+            if (kit().pluginInitialized)
+                terminatePlugin();
         } catch (...) {
         }
         forgetHost();
@@ -159,7 +173,8 @@ extern "C" int user_initialize_plus(const ProHostStartup* startup) {
     }
 }
 
-extern "C" void user_terminate_plus(void) {
+extern "C" void user_terminate_plus(void)
+{
     if (kit().pluginInitialized) {
         try {
             terminatePlugin();

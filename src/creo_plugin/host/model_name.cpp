@@ -9,7 +9,8 @@ std::string modelOwnName(ProMdl model)
         return std::string();
     }
     wide[PRO_NAME_SIZE - 1] = L'\0';
-    // Up to four bytes per character: the whole name always fits.
+    // A narrow name needs at most four bytes for each wide character of the
+    // host's name field, so the toolkit's conversion never has to cut it.
     char narrow[4 * PRO_NAME_SIZE];
     hostWideToNarrow(narrow, wide, static_cast<int>(sizeof narrow));
     return narrow;

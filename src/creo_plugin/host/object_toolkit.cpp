@@ -4,10 +4,8 @@
 
 ObjectToolkitError::ObjectToolkitError(const std::string& function, ProError status)
     : std::runtime_error("object toolkit: " + function + " failed with status " + std::to_string(status)),
-      function_(function),
-      status_(status)
-{
-}
+      function_(function), status_(status)
+{}
 
 xstring& xstring::operator=(const wchar_t* text)
 {
@@ -73,8 +71,8 @@ OtkObject castHandle(const Reference& object, int classId)
     if (!object) {
         return nullptr;
     }
-    Reference cast = handedOut<Reference>(
-        [&](OtkObject* out) { return OtkObjectCast(object.get(), classId, out); }, "OtkObjectCast");
+    Reference cast = handedOut<Reference>([&](OtkObject* out) { return OtkObjectCast(object.get(), classId, out); },
+                                          "OtkObjectCast");
     return cast.release();
 }
 
@@ -82,8 +80,8 @@ OtkObject castHandle(const Reference& object, int classId)
 
 pfcObject wfcGetObjectFromHandle(int handleKind, const void* handle)
 {
-    return otk::handedOut<pfcObject>(
-        [&](OtkObject* out) { return OtkObjectFromHandle(handleKind, handle, out); }, "OtkObjectFromHandle");
+    return otk::handedOut<pfcObject>([&](OtkObject* out) { return OtkObjectFromHandle(handleKind, handle, out); },
+                                     "OtkObjectFromHandle");
 }
 
 pfcComponentPath pfcComponentPath::cast(const otk::Reference& object)
@@ -139,14 +137,12 @@ double wfcAppearance::GetDiffuse() const
 
 xstring wfcAppearance::GetLabel() const
 {
-    return otk::hostText([this](wchar_t** out) { return OtkAppearanceLabelGet(get(), out); },
-                         "OtkAppearanceLabelGet");
+    return otk::hostText([this](wchar_t** out) { return OtkAppearanceLabelGet(get(), out); }, "OtkAppearanceLabelGet");
 }
 
 xstring wfcTexture::GetFilePath() const
 {
-    return otk::hostText([this](wchar_t** out) { return OtkTextureFilePathGet(get(), out); },
-                         "OtkTextureFilePathGet");
+    return otk::hostText([this](wchar_t** out) { return OtkTextureFilePathGet(get(), out); }, "OtkTextureFilePathGet");
 }
 
 int wfcTextures::length() const
@@ -171,7 +167,6 @@ wfcAppearance wfcWSelection::GetVisibleAppearance() const
 
 wfcTextures wfcWSelection::GetVisibleTextures() const
 {
-    return otk::handedOut<wfcTextures>(
-        [this](OtkObject* out) { return OtkSelectionVisibleTexturesGet(get(), out); },
-        "OtkSelectionVisibleTexturesGet");
+    return otk::handedOut<wfcTextures>([this](OtkObject* out) { return OtkSelectionVisibleTexturesGet(get(), out); },
+                                       "OtkSelectionVisibleTexturesGet");
 }

@@ -17,49 +17,39 @@
 typedef struct OtkObjectOpaque* OtkObject;
 
 // What OtkObjectFromHandle is given: a ProModelitem* or a ComponentPath*.
-enum : int {
-    OTK_HANDLE_MODEL_ITEM = 1,
-    OTK_HANDLE_COMPONENT_PATH = 3
-};
+enum : int { OTK_HANDLE_MODEL_ITEM = 1, OTK_HANDLE_COMPONENT_PATH = 3 };
 
 // The classes an object can be cast to.
 enum : int {
     OTK_CLASS_COMPONENT_PATH = 1,
     OTK_CLASS_MODEL_ITEM = 2,
-    OTK_CLASS_SURFACE = 3,      // a model item that is a surface
+    OTK_CLASS_SURFACE = 3,  // a model item that is a surface
     OTK_CLASS_SELECTION = 4,
-    OTK_CLASS_WSELECTION = 5,   // a selection's extended interface
+    OTK_CLASS_WSELECTION = 5,  // a selection's extended interface
     OTK_CLASS_APPEARANCE = 6,
     OTK_CLASS_COLOR_RGB = 7,
-    OTK_CLASS_TEXTURES = 8,     // a sequence of textures
+    OTK_CLASS_TEXTURES = 8,  // a sequence of textures
     OTK_CLASS_TEXTURE = 9
 };
 
-#define OBJECT_TOOLKIT_FUNCTIONS(X)                                                               \
-    /* the kit's object for a host record; none when the host has no object for it */            \
-    X(OtkObjectFromHandle, NONE, NEWER, (int handleKind, const void* handle, OtkObject* object),  \
-      (handleKind, handle, object))                                                               \
-    /* a new reference as that class; none when the object is of another class */                \
-    X(OtkObjectCast, NONE, NEWER, (OtkObject object, int classId, OtkObject* cast),               \
-      (object, classId, cast))                                                                    \
-    X(OtkObjectRelease, NONE, NEWER, (OtkObject object), (object))                                \
-    /* a selection of a model item as it lies along a component path */                          \
-    X(OtkModelItemSelectionCreate, NONE, NEWER,                                                   \
-      (OtkObject modelItem, OtkObject componentPath, OtkObject* selection),                       \
-      (modelItem, componentPath, selection))                                                      \
-    X(OtkSelectionVisibleAppearanceGet, NONE, NEWER, (OtkObject selection, OtkObject* appearance), \
-      (selection, appearance))                                                                    \
-    X(OtkSelectionVisibleTexturesGet, NONE, NEWER, (OtkObject selection, OtkObject* textures),    \
-      (selection, textures))                                                                      \
-    X(OtkAppearanceRGBColorGet, NONE, NEWER, (OtkObject appearance, OtkObject* color),            \
-      (appearance, color))                                                                        \
-    X(OtkAppearanceDiffuseGet, NONE, NEWER, (OtkObject appearance, double* diffuse),              \
-      (appearance, diffuse))                                                                      \
-    X(OtkAppearanceLabelGet, NONE, NEWER, (OtkObject appearance, wchar_t** label),                \
-      (appearance, label))                                                                        \
-    X(OtkColorRGBGet, NONE, NEWER, (OtkObject color, double* red, double* green, double* blue),   \
-      (color, red, green, blue))                                                                  \
-    X(OtkSequenceLengthGet, NONE, NEWER, (OtkObject sequence, int* length), (sequence, length))   \
-    X(OtkSequenceItemGet, NONE, NEWER, (OtkObject sequence, int index, OtkObject* item),          \
-      (sequence, index, item))                                                                    \
-    X(OtkTextureFilePathGet, NONE, NEWER, (OtkObject texture, wchar_t** path), (texture, path))
+#define OBJECT_TOOLKIT_FUNCTIONS(X)                                                                                    \
+    /* the kit's object for a host record; none when the host has no object for it */                                  \
+    X(OtkObjectFromHandle, NONE, NEWER, (int handleKind, const void* handle, OtkObject* object),                       \
+      (handleKind, handle, object))                                                                                    \
+    /* a new reference as that class; none when the object is of another class */                                      \
+    X(OtkObjectCast, NONE, NEWER, (OtkObject object, int classId, OtkObject* cast), (object, classId, cast))           \
+    X(OtkObjectRelease, NONE, NEWER, (OtkObject object), (object))                                                     \
+    /* a selection of a model item as it lies along a component path */                                                \
+    X(OtkModelItemSelectionCreate, NONE, NEWER, (OtkObject modelItem, OtkObject componentPath, OtkObject * selection), \
+      (modelItem, componentPath, selection))                                                                           \
+    X(OtkSelectionVisibleAppearanceGet, NONE, NEWER, (OtkObject selection, OtkObject * appearance),                    \
+      (selection, appearance))                                                                                         \
+    X(OtkSelectionVisibleTexturesGet, NONE, NEWER, (OtkObject selection, OtkObject * textures), (selection, textures)) \
+    X(OtkAppearanceRGBColorGet, NONE, NEWER, (OtkObject appearance, OtkObject * color), (appearance, color))           \
+    X(OtkAppearanceDiffuseGet, NONE, NEWER, (OtkObject appearance, double* diffuse), (appearance, diffuse))            \
+    X(OtkAppearanceLabelGet, NONE, NEWER, (OtkObject appearance, wchar_t * *label), (appearance, label))               \
+    X(OtkColorRGBGet, NONE, NEWER, (OtkObject color, double* red, double* green, double* blue),                        \
+      (color, red, green, blue))                                                                                       \
+    X(OtkSequenceLengthGet, NONE, NEWER, (OtkObject sequence, int* length), (sequence, length))                        \
+    X(OtkSequenceItemGet, NONE, NEWER, (OtkObject sequence, int index, OtkObject* item), (sequence, index, item))      \
+    X(OtkTextureFilePathGet, NONE, NEWER, (OtkObject texture, wchar_t * *path), (texture, path))

@@ -8,10 +8,7 @@
 #include "host/pro_types.h"
 
 // Interface versions of the host this kit works with.
-enum : int {
-    PRO_HOST_INTERFACE_VERSION_MIN = 1,
-    PRO_HOST_INTERFACE_VERSION_MAX = 1
-};
+enum : int { PRO_HOST_INTERFACE_VERSION_MIN = 1, PRO_HOST_INTERFACE_VERSION_MAX = 1 };
 
 // Non-zero results of user_initialize_plus for a failed kit step; the
 // plug-in's own initialisation is then not run.
@@ -29,8 +26,8 @@ typedef void (*ProHostFunction)(void);
 typedef ProHostFunction (*ProHostLookup)(void* context, const char* name);
 
 struct ProHostStartup {
-    int interfaceVersion;           // the host's interface version
-    ProAppId appId;                 // passed ahead of every host call
+    int interfaceVersion;  // the host's interface version
+    ProAppId appId;        // passed ahead of every host call
     ProHostLookup lookup;
     void* lookupContext;
     // The application's folder. Its "text" folder holds the message file and
@@ -42,7 +39,7 @@ struct ProHostStartup {
     char** argv;
     char* displayVersion;
     char* buildCode;
-    wchar_t* errorBuffer;           // 80 wide characters
+    wchar_t* errorBuffer;  // 80 wide characters
 };
 
 // Signatures of the host functions: ProError(ProAppId, arguments..., [folder]).
@@ -50,7 +47,7 @@ struct ProHostStartup {
 #define PRO_HOST_FOLDER_PARAM_TEXT , const wchar_t* folder
 #define PRO_HOST_FOLDER_PARAM_RESOURCE , const wchar_t* folder
 #define PRO_HOST_EXPAND_PARAMS(...) __VA_ARGS__
-#define PRO_HOST_DECLARE_SIGNATURE(name, folder, availability, params, args) \
+#define PRO_HOST_DECLARE_SIGNATURE(name, folder, availability, params, args)                                           \
     typedef ProError (*name##_v_fn)(ProAppId appId, PRO_HOST_EXPAND_PARAMS params PRO_HOST_FOLDER_PARAM_##folder);
 
 PRO_TOOLKIT_FUNCTIONS(PRO_HOST_DECLARE_SIGNATURE)

@@ -19,12 +19,10 @@ extern "C" {
 PRO_TOOLKIT_FUNCTIONS(PRO_TOOLKIT_DECLARE_FUNCTION)
 
 // Message texts take up to ten values; callers usually pass none.
-ProError ProMessageToBuffer(wchar_t* buffer, const wchar_t* messageFile, const char* key,
-                            const void* value1 = nullptr, const void* value2 = nullptr,
-                            const void* value3 = nullptr, const void* value4 = nullptr,
-                            const void* value5 = nullptr, const void* value6 = nullptr,
-                            const void* value7 = nullptr, const void* value8 = nullptr,
-                            const void* value9 = nullptr, const void* value10 = nullptr);
+ProError ProMessageToBuffer(wchar_t* buffer, const wchar_t* messageFile, const char* key, const void* value1 = nullptr,
+                            const void* value2 = nullptr, const void* value3 = nullptr, const void* value4 = nullptr,
+                            const void* value5 = nullptr, const void* value6 = nullptr, const void* value7 = nullptr,
+                            const void* value8 = nullptr, const void* value9 = nullptr, const void* value10 = nullptr);
 
 // The toolkit's conversions between wide text and 8-bit text (UTF-8 here).
 // Both write at most `size` elements including the terminator, cut at a

@@ -30,9 +30,9 @@ typedef void* ProAppData;
 // Fixed wide text fields (terminator included)
 // ---------------------------------------------------------------------------
 enum : int {
-    PRO_NAME_SIZE = 32,   // model names, unit names
-    PRO_LINE_SIZE = 81,   // message texts, view names
-    PRO_PATH_SIZE = 260   // file paths, appearance names and labels
+    PRO_NAME_SIZE = 32,  // model names, unit names
+    PRO_LINE_SIZE = 81,  // message texts, view names
+    PRO_PATH_SIZE = 260  // file paths, appearance names and labels
 };
 typedef wchar_t ProName[PRO_NAME_SIZE];
 typedef wchar_t ProLine[PRO_LINE_SIZE];
@@ -41,7 +41,7 @@ typedef wchar_t ProPath[PRO_PATH_SIZE];
 // ---------------------------------------------------------------------------
 // Geometry values
 // ---------------------------------------------------------------------------
-typedef double ProMatrix[4][4];   // row-major, points as row vectors, translation in row 3
+typedef double ProMatrix[4][4];  // row-major, points as row vectors, translation in row 3
 typedef double Pro3dPnt[3];
 typedef double ProVector[3];
 typedef double ProUvParam[2];
@@ -71,10 +71,10 @@ typedef struct ProFacetOpaque* ProFacet;
 typedef struct ProFacetVertexOpaque* ProFacetVertex;
 typedef struct ProTessellationOpaque* ProTessellation;
 typedef struct ProSurfaceTessellationInputOpaque* ProSurfaceTessellationInput;
-typedef struct ProSimprepdataOpaque ProSimprepdata;         // used through pointers
-typedef struct ProIntfDataOpaque ProIntfData;               // used through pointers
-typedef struct ProEdgedataOpaque ProEdgedata;               // interface edge record
-typedef struct ProSurfacedataOpaque ProSurfacedata;         // interface / model surface data
+typedef struct ProSimprepdataOpaque ProSimprepdata;  // used through pointers
+typedef struct ProIntfDataOpaque ProIntfData;        // used through pointers
+typedef struct ProEdgedataOpaque ProEdgedata;        // interface edge record
+typedef struct ProSurfacedataOpaque ProSurfacedata;  // interface / model surface data
 typedef struct ProSurfaceshapedataOpaque ProSurfaceshapedata;
 typedef struct ProCurvedataOpaque ProCurvedata;
 
@@ -87,9 +87,9 @@ enum : int {
 };
 
 enum : int {
-    PRO_MODE_PART = 1,        // ProModeCurrentGet: the part modes 1 and 2 ...
+    PRO_MODE_PART = 1,  // ProModeCurrentGet: the part modes 1 and 2 ...
     PRO_MODE_SHEET_PART = 2,
-    PRO_MODE_ASSEMBLY = 5     // ... and the assembly mode
+    PRO_MODE_ASSEMBLY = 5  // ... and the assembly mode
 };
 
 enum : int { PRO_UNITTYPE_LENGTH = 0 };
@@ -125,10 +125,7 @@ enum : int {
 enum : int { PRO_FEAT_ACTIVE = 0 };  // ProFeatureStatusGet: the only status that is exported
 
 // Layer items (ProLayerItemInit): a feature or a quilt of a model.
-enum : int {
-    PRO_LAYER_ITEM_FEATURE = 3,
-    PRO_LAYER_ITEM_QUILT = 57
-};
+enum : int { PRO_LAYER_ITEM_FEATURE = 3, PRO_LAYER_ITEM_QUILT = 57 };
 struct ProLayerItem {
     ProMdl owner;
     int id;
@@ -143,9 +140,9 @@ enum : int { PRO_COMPONENT_PATH_MAX_DEPTH = 25 };
 // The host's component path record, passed to and received from the host
 // unchanged and copied whole as a value.
 struct ComponentPath {
-    ProMdl owner;                             // the top model the path starts from
-    int ids[PRO_COMPONENT_PATH_MAX_DEPTH];    // component feature ids, top down
-    int count;                                // ids in use; 0 names the top model itself
+    ProMdl owner;                           // the top model the path starts from
+    int ids[PRO_COMPONENT_PATH_MAX_DEPTH];  // component feature ids, top down
+    int count;                              // ids in use; 0 names the top model itself
 };
 
 // ---------------------------------------------------------------------------
@@ -179,9 +176,9 @@ struct ProSimprepitem {
 // Appearances and textures
 // ---------------------------------------------------------------------------
 struct ProSurfaceAppearanceProps {
-    double diffuse;       // diffuse coefficient
-    double colorRgb[3];   // red, green, blue, 0 to 1
-    ProPath name;         // empty when the item has no appearance of its own
+    double diffuse;      // diffuse coefficient
+    double colorRgb[3];  // red, green, blue, 0 to 1
+    ProPath name;        // empty when the item has no appearance of its own
     ProPath label;
 };
 
@@ -226,10 +223,7 @@ enum : int { PRO_CURVE_TYPE_NONE = 0, PRO_CURVE_TYPE_BSPLINE = 19 };  // ProCurv
 typedef int ProCmdId;  // 0 is never a valid id
 typedef int ProCmdAccessMode;
 typedef int ProCmdAccessState;
-enum : ProCmdAccessState {
-    PRO_CMD_ACCESS_UNAVAILABLE = 0,
-    PRO_CMD_ACCESS_AVAILABLE = 3
-};
+enum : ProCmdAccessState { PRO_CMD_ACCESS_UNAVAILABLE = 0, PRO_CMD_ACCESS_AVAILABLE = 3 };
 
 // A command's action: the host's id of the command and the data the host
 // passes with the pick (the plug-in ignores both); returns 0.
@@ -243,8 +237,8 @@ typedef ProCmdAccessState (*ProCmdAccessFn)(ProCmdAccessMode mode);
 struct ProUIGridopts {
     int row;
     int column;
-    int horzCells;     // columns spanned
-    int vertCells;     // rows spanned
+    int horzCells;  // columns spanned
+    int vertCells;  // rows spanned
     int attachTop;
     int attachBottom;
     int attachLeft;

@@ -4,7 +4,7 @@
 #include "platform/text.h"
 #include "materials/texture_path.h"
 
-#include "tnxSceneapi_oo.h"
+#include "tnxScene_api.h"
 
 #include <cctype>
 #include <climits>
@@ -81,8 +81,7 @@ TextBlob* writeTextureShader(tnxScene_api& scene, const std::wstring& texture)
 
 void writeMaterial(CreoPlugin& plugin, const char* modelName, const MaterialRecord& record)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+    tnxScene_api* scene = plugin.sceneWriter();
     if (!scene) {
         return;
     }
@@ -91,8 +90,7 @@ void writeMaterial(CreoPlugin& plugin, const char* modelName, const MaterialReco
                              channelOf(record.blue, record.intensity)};
     const float diffuse[3] = {static_cast<float>(channels[0]) / 255.0f, static_cast<float>(channels[1]) / 255.0f,
                               static_cast<float>(channels[2]) / 255.0f};
-    const std::string name =
-        materialName(modelName, record.name, channels, plugin.pluginSettings.separateMaterials);
+    const std::string name = materialName(modelName, record.name, channels, plugin.pluginSettings.separateMaterials);
 
     scene->beginMaterial(name.c_str(), true);
     TextBlob* texture = record.texture.empty() ? nullptr : writeTextureShader(*scene, record.texture);

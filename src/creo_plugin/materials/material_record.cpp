@@ -67,13 +67,18 @@ int compareCodeUnits(const std::wstring& a, const std::wstring& b)
 
 bool MaterialRecordOrder::operator()(const MaterialRecord& a, const MaterialRecord& b) const
 {
-    if (a.red != b.red) return a.red < b.red;
-    if (a.green != b.green) return a.green < b.green;
-    if (a.blue != b.blue) return a.blue < b.blue;
-    if (a.intensity != b.intensity) return a.intensity < b.intensity;
+    if (a.red != b.red)
+        return a.red < b.red;
+    if (a.green != b.green)
+        return a.green < b.green;
+    if (a.blue != b.blue)
+        return a.blue < b.blue;
+    if (a.intensity != b.intensity)
+        return a.intensity < b.intensity;
     // std::string compares as unsigned bytes (char_traits<char>::lt).
     const int byName = a.name.compare(b.name);
-    if (byName != 0) return byName < 0;
+    if (byName != 0)
+        return byName < 0;
     return compareCodeUnits(a.texture, b.texture) < 0;
 }
 

@@ -15,7 +15,7 @@ struct MaterialRecord {
     double red = 0.5;            // appearance colour, 0 to 1
     double green = 0.5;
     double blue = 0.5;
-    float intensity = 1.0f;      // diffuse coefficient; scales the colour
+    float intensity = 1.0f;  // diffuse coefficient; scales the colour
 };
 
 // Strict weak order: red, green, blue, intensity, then name by unsigned

@@ -94,6 +94,23 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
     return false;
 }
 
+// Calls `use` with each record of one kind in the interface data and its
+// index; a record the host does not give is passed over. `expect` hears the
+// host's count first, so a table can be sized once.
+template <typename Record, typename Expect, typename Use>
+void forEachIntfRecord(ProIntfData* data, ProError (*count)(ProIntfData*, int*),
+                       ProError (*get)(ProIntfData*, int, Record**), Expect expect, Use use)
+{
+    const int total = queried(0, [&](int* out) { return count(data, out); });
+    expect(static_cast<std::size_t>(std::max(total, 0)));
+    for (int i = 0; i < total; ++i) {
+        Record* record = nullptr;
+        if (get(data, i, &record) == PRO_TK_NO_ERROR && record) {
+            use(record, i);
+        }
+    }
+}
+
 }  // namespace
 
 void buildIntfSurfaceMap(ProMdl part, const SurfaceIdSet& surfaceIds, const std::vector<ProSurface>& surfaces,
@@ -107,37 +124,23 @@ void buildIntfSurfaceMap(ProMdl part, const SurfaceIdSet& surfaceIds, const std:
         return;
     }
 
-    const int edgeCount = queried(0, [&](int* out) { return ProIntfDataEdgeCount(data, out); });
-    edgeIndex.reserve(static_cast<std::size_t>(std::max(edgeCount, 0)));
-    for (int i = 0; i < edgeCount; ++i) {
-        ProEdgedata* edge = nullptr;
-        if (ProIntfDataEdgeGet(data, i, &edge) != PRO_TK_NO_ERROR || !edge) {
-            continue;
-        }
+    const auto expectEdges = [&](std::size_t total) { edgeIndex.reserve(total); };
+    forEachIntfRecord(data, ProIntfDataEdgeCount, ProIntfDataEdgeGet, expectEdges, [&](ProEdgedata* edge, int i) {
         const Held<ProEdgedata*, ProEdgedataMemoryFree> heldEdge(edge);
         int id = 0;
         if (ProEdgedataGet(edge, &id, nullptr, nullptr, nullptr) == PRO_TK_NO_ERROR) {
             edgeIndex[id] = i;  // the later edge wins
         }
-    }
+    });
 
-    const int surfaceCount = queried(0, [&](int* out) { return ProIntfDataSurfaceCount(data, out); });
-    surfaceMap.reserve(static_cast<std::size_t>(std::max(surfaceCount, 0)));
-    for (int i = 0; i < surfaceCount; ++i) {
-        ProSurfacedata* record = nullptr;
-        if (ProIntfDataSurfaceGet(data, i, &record) == PRO_TK_NO_ERROR && record) {
-            assignById(record, surfaceIds, surfaceMap, unmatched);
-        }
-    }
+    const auto expectSurfaces = [&](std::size_t total) { surfaceMap.reserve(total); };
+    forEachIntfRecord(data, ProIntfDataSurfaceCount, ProIntfDataSurfaceGet, expectSurfaces,
+                      [&](ProSurfacedata* record, int) { assignById(record, surfaceIds, surfaceMap, unmatched); });
 
     // Quilt records stay with the caller until the interface data goes: the
     // tables point into the surface records they list.
-    const int quiltCount = queried(0, [&](int* out) { return ProIntfDataQuiltCount(data, out); });
-    for (int i = 0; i < quiltCount; ++i) {
-        ProQuiltdata* quilt = nullptr;
-        if (ProIntfDataQuiltGet(data, i, &quilt) != PRO_TK_NO_ERROR || !quilt) {
-            continue;
-        }
+    const auto anyQuilts = [](std::size_t) {};
+    forEachIntfRecord(data, ProIntfDataQuiltCount, ProIntfDataQuiltGet, anyQuilts, [&](ProQuiltdata* quilt, int) {
         quilts.push_back(quilt);
         const int count = hostArraySize(quilt->surfaces);
         for (int k = 0; k < count; ++k) {
@@ -145,7 +148,7 @@ void buildIntfSurfaceMap(ProMdl part, const SurfaceIdSet& surfaceIds, const std:
                 assignById(quilt->surfaces[k], surfaceIds, surfaceMap, unmatched);
             }
         }
-    }
+    });
 
     for (ProSurfacedata* record : unmatched) {
         int id = 0;

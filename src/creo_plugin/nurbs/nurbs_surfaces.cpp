@@ -7,7 +7,6 @@
 #include "nurbs/trim_loops.h"
 
 #include "tnxScene_api.h"
-#include "tnxSceneapi_oo.h"
 
 #include <limits>
 
@@ -78,8 +77,7 @@ bool readNurbsPatch(const int degrees[2], const double* uKnots, const double* vK
 
 void writeNurbsSurface(CreoPlugin& plugin, ProSurfacedata* interfaceSurface)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+    tnxScene_api* scene = plugin.sceneWriter();
     if (!scene || !interfaceSurface) {
         return;
     }
@@ -114,8 +112,8 @@ void writeNurbsSurface(CreoPlugin& plugin, ProSurfacedata* interfaceSurface)
     writeDoubles(*scene, "Pw", patch.Pw);
 }
 
-void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, const MaterialRecord& record, ProMdl model,
-                       const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
+void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, const MaterialRecord& record,
+                       ProMdl model, const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
                        const SurfaceIdSet& surfaceIds, const IntfSurfaceMap& surfaceMap)
 {
     const auto listed = surfaceMap.find(surfaceId);
@@ -133,8 +131,7 @@ void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, co
             (void)ProSurfaceContourVisit(surface, collectContourTrim, nullptr, &data);
         }
         stopIfRequestFailed(plugin);
-        tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-        tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+        tnxScene_api* scene = plugin.sceneWriter();
         if (!scene) {
             return;
         }
@@ -144,6 +141,6 @@ void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, co
         writeTrimData(plugin);
         scene->endGeometry();
         writeMaterial(plugin, modelName, record);
-        client->sceneInterface()->endObject();
+        scene->endObject();
     }
 }

@@ -27,8 +27,8 @@ void writeNurbsSurface(CreoPlugin& plugin, ProSurfacedata* interfaceSurface);
 // The NURBS objects of one surface (surfaceId: its id): one object per
 // record surfaceMap lists under that id, each with its patch, its trim loops and the
 // material group's material.
-void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, const MaterialRecord& record, ProMdl model,
-                       const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
+void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, const MaterialRecord& record,
+                       ProMdl model, const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
                        const SurfaceIdSet& surfaceIds, const IntfSurfaceMap& surfaceMap);
 
 // The patch as the host gives it (ProBsplinesrfdataGet) turned into what is

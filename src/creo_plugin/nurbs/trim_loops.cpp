@@ -9,7 +9,6 @@
 #include "nurbs/trim_buffers.h"
 
 #include "tnxScene_api.h"
-#include "tnxSceneapi_oo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,8 +259,7 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
     }
     int surfaceIds[2] = {0, 0};
     int directions[2] = {0, 0};
-    if (held.count == 2 &&
-        ProEdgedataGet(edgeData, nullptr, surfaceIds, directions, curves) == PRO_TK_NO_ERROR) {
+    if (held.count == 2 && ProEdgedataGet(edgeData, nullptr, surfaceIds, directions, curves) == PRO_TK_NO_ERROR) {
         const int surfaceId = queried(0, [&](int* out) { return ProSurfaceIdGet(visit.surface, out); });
         const int side = chooseSide(surfaceIds, curves, surfaceId, visit.surfaceIds);
         int type = PRO_CURVE_TYPE_NONE;
@@ -283,15 +281,10 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
 
 ContourVisitData::ContourVisitData(ProMdl model_, ProSurface surface_, ProIntfData* interfaceData_,
                                    const IntfEdgeIndex& edgeIndex_, const SurfaceIdSet& surfaceIds_)
-    : model(model_), surface(surface_), interfaceData(interfaceData_), edgeIndex(edgeIndex_),
-      surfaceIds(surfaceIds_)
-{
-}
+    : model(model_), surface(surface_), interfaceData(interfaceData_), edgeIndex(edgeIndex_), surfaceIds(surfaceIds_)
+{}
 
-ContourVisitData::~ContourVisitData()
-{
-    releaseCurves(curves);
-}
+ContourVisitData::~ContourVisitData() { releaseCurves(curves); }
 
 ProError collectContourEdge(ProEdge edge, ProError, ProAppData data)
 {
@@ -365,9 +358,10 @@ CurveList chainEdgeRun(CurveList& curves)
                          return std::less<ProCurvedata*>()(a.first, b.first);
                      });
     auto endsOf = [&](ProCurvedata* curve) -> const CurveEnds& {
-        const auto found = std::lower_bound(
-            ends.begin(), ends.end(), curve,
-            [](const std::pair<ProCurvedata*, CurveEnds>& a, ProCurvedata* b) { return std::less<ProCurvedata*>()(a.first, b); });
+        const auto found = std::lower_bound(ends.begin(), ends.end(), curve,
+                                            [](const std::pair<ProCurvedata*, CurveEnds>& a, ProCurvedata* b) {
+                                                return std::less<ProCurvedata*>()(a.first, b);
+                                            });
         return found->second;
     };
     // A curve whose ends cannot be read meets nothing.
@@ -566,8 +560,7 @@ void appendTrimLoop(TrimBuffers& buffers, CurveList& loop, int traversal)
 void writeTrimData(CreoPlugin& plugin)
 {
     const TrimBuffers& trims = plugin.trimBuffers;
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
+    tnxScene_api* scene = plugin.sceneWriter();
     if (!scene || trims.trim_nedges.empty() || trims.trim_inside.empty() || trims.edge_order.empty() ||
         trims.edge_nknots.empty()) {
         return;

@@ -30,15 +30,15 @@ struct ContourVisitData {
     ContourVisitData(const ContourVisitData&) = delete;
     ContourVisitData& operator=(const ContourVisitData&) = delete;
 
-    ProMdl model;                   // the part (not read here)
-    ProSurface surface;             // the surface whose contours are visited
-    ProIntfData* interfaceData;     // from buildIntfSurfaceMap
+    ProMdl model;                // the part (not read here)
+    ProSurface surface;          // the surface whose contours are visited
+    ProIntfData* interfaceData;  // from buildIntfSurfaceMap
     const IntfEdgeIndex& edgeIndex;
     // The model's exported surfaces: read only, and alive for the whole
     // surface export, so every NURBS object reads the caller's set rather
     // than copying it (a copy per object grows with the square of the surfaces).
     const SurfaceIdSet& surfaceIds;
-    CurveList curves;               // the current contour's curves; empty between contours
+    CurveList curves;  // the current contour's curves; empty between contours
 };
 
 // Action of ProSurfaceContourVisit (data: the ContourVisitData): one loop per

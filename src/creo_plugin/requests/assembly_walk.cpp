@@ -2,6 +2,7 @@
 
 #include "core/creo_plugin.h"
 #include "core/request_guard.h"
+#include "host/model_name.h"
 #include "geometry/model_geometry.h"
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
@@ -13,10 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// A narrow name needs at most four bytes for each wide character of the
-// host's name field, so the toolkit's conversion never has to cut it.
-constexpr int kNarrowNameBytes = 4 * PRO_NAME_SIZE;
 
 // Whether the layers let the component show: the feature's layer item has
 // layer status 1, and every layer that holds it shows its items (display
@@ -35,8 +32,7 @@ bool shownByLayers(const ProFeature& feature, const VisitContext& context)
         const int count = layers.size();
         for (int i = 0; i < count; ++i) {
             int display = 1;
-            if (ProLayerDisplaystatusGet(&layers[i], &display) == PRO_TK_NO_ERROR && display != -1 &&
-                display != 1) {
+            if (ProLayerDisplaystatusGet(&layers[i], &display) == PRO_TK_NO_ERROR && display != -1 && display != 1) {
                 displayed = false;
             }
         }
@@ -81,18 +77,6 @@ ComponentPath makePath(ProMdl owner, const int* ids, int count)
         path = built;
     }
     return path;
-}
-
-std::string modelName(ProMdl model)
-{
-    ProName wide = {};
-    if (ProMdlNameGet(model, wide) != PRO_TK_NO_ERROR) {
-        return std::string();
-    }
-    wide[PRO_NAME_SIZE - 1] = L'\0';
-    char narrow[kNarrowNameBytes];
-    hostWideToNarrow(narrow, wide, kNarrowNameBytes);
-    return narrow;
 }
 
 // The change test: unchanged only when both the cached and the current stamp
@@ -179,8 +163,8 @@ void writeSubassembly(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const Vis
 void walkComponent(const ProFeature& feature, VisitContext& context)
 {
     CreoPlugin& plugin = currentPlugin();
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
-    if (!client || !client->sceneInterface()) {
+    tnx::tnxSceneapi_oo* client = plugin.writingClient();
+    if (!client) {
         return;  // no request is writing
     }
     ComponentVisit visit;
@@ -210,7 +194,7 @@ bool examineComponent(CreoPlugin& plugin, const ProFeature& feature, VisitContex
     if (ProAsmcompMdlGet(&record, &visit.model) != PRO_TK_NO_ERROR) {
         return false;
     }
-    visit.name = modelName(visit.model);
+    visit.name = modelOwnName(visit.model);
 
     int ids[PRO_COMPONENT_PATH_MAX_DEPTH];
     std::copy(context.path.ids, context.path.ids + context.path.count, ids);

@@ -17,13 +17,13 @@ class CreoPlugin;
 // One level of the walk. The request fills the top level, the choice of
 // simplified representation its defaults; each sub-assembly gets its own.
 struct VisitContext {
-    ComponentPath path{};                     // path of the level; count 0 at the top
-    ProMdl levelModel = nullptr;              // the model whose component features are visited
-    VerstampCache* verstampCache = nullptr;   // the plug-in's stamp cache
-    bool includeByDefault = false;            // the level's default for the include decision
-    bool insideSelection = false;             // the level lies inside an item the user selected
-    int defaultAction = 0;                    // default action of the simplified representation
-    SimprepItemMap* simprepItems = nullptr;   // the request's item actions
+    ComponentPath path{};                                       // path of the level; count 0 at the top
+    ProMdl levelModel = nullptr;                                // the model whose component features are visited
+    VerstampCache* verstampCache = nullptr;                     // the plug-in's stamp cache
+    bool includeByDefault = false;                              // the level's default for the include decision
+    bool insideSelection = false;                               // the level lies inside an item the user selected
+    int defaultAction = 0;                                      // default action of the simplified representation
+    SimprepItemMap* simprepItems = nullptr;                     // the request's item actions
     PlacementMatrix levelMatrix = PlacementMatrix::identity();  // top model coordinates into this level's
 };
 
@@ -41,12 +41,12 @@ ProError visitComponent(ProFeature* feature, ProError status, ProAppData data);
 // What the walk works out for one accepted component; not stored.
 struct ComponentVisit {
     ProMdl model = nullptr;
-    std::string name;                                       // the model's plain name, narrow
-    ComponentPath fullPath{};                               // from the top model
-    ComponentPath levelPath{};                              // the component's id alone, in the level's model
-    PlacementMatrix full = PlacementMatrix::identity();     // F: in the top model's coordinates
+    std::string name;                                         // the model's plain name, narrow
+    ComponentPath fullPath{};                                 // from the top model
+    ComponentPath levelPath{};                                // the component's id alone, in the level's model
+    PlacementMatrix full = PlacementMatrix::identity();       // F: in the top model's coordinates
     PlacementMatrix placement = PlacementMatrix::identity();  // P = F * levelMatrix: in the enclosing group
-    bool changed = true;   // its stamp differs from the cached one, or either is unknown
+    bool changed = true;  // its stamp differs from the cached one, or either is unknown
     bool selected = false;
     bool include = true;
     bool send = true;

@@ -48,7 +48,7 @@ void writeCamera(tnx::tnxSceneapi_oo& client, const std::string& name, const Pla
 
 void exportCameras(CreoPlugin& plugin, ProMdl model)
 {
-    tnx::tnxSceneapi_oo* client = plugin.sceneClient();
+    tnx::tnxSceneapi_oo* client = plugin.writingClient();
     if (!client) {
         return;
     }
@@ -73,8 +73,7 @@ void exportCameras(CreoPlugin& plugin, ProMdl model)
         ProView view = nullptr;
         PlacementMatrix matrix;
         // A saved view whose orientation cannot be had is left out.
-        if (ProViewNameToView(model, name, &view) != PRO_TK_NO_ERROR || !view ||
-            !cameraMatrixOf(model, view, matrix)) {
+        if (ProViewNameToView(model, name, &view) != PRO_TK_NO_ERROR || !view || !cameraMatrixOf(model, view, matrix)) {
             continue;
         }
         writeCamera(*client, platform::wideToAnsi(name), matrix);

@@ -106,8 +106,8 @@ void takeManualSelection(CreoPlugin& plugin, int mode)
     int count = 0;
     // A failed or cancelled pick selects nothing, rather than whatever the
     // host left in the outputs.
-    if (ProSelect("prt_or_asm", -1, nullptr, nullptr, nullptr, nullptr, &items, &count) != PRO_TK_NO_ERROR ||
-        !items || count < 0) {
+    if (ProSelect("prt_or_asm", -1, nullptr, nullptr, nullptr, nullptr, &items, &count) != PRO_TK_NO_ERROR || !items ||
+        count < 0) {
         return;
     }
     plugin.selectedItems = items;
@@ -386,12 +386,6 @@ bool exportToFile(CreoPlugin& plugin)
     return written;
 }
 
-void renderViaLiveLink(CreoPlugin& plugin)
-{
-    streamToLiveLink(plugin, RequestKind::Render);
-}
+void renderViaLiveLink(CreoPlugin& plugin) { streamToLiveLink(plugin, RequestKind::Render); }
 
-void updateViaLiveLink(CreoPlugin& plugin)
-{
-    streamToLiveLink(plugin, RequestKind::Update);
-}
+void updateViaLiveLink(CreoPlugin& plugin) { streamToLiveLink(plugin, RequestKind::Update); }

@@ -56,8 +56,8 @@ bool chooseSimplifiedRep(ProMdl model, VisitContext& top)
         return true;
     }
     // A default the host cannot give includes, as unreadable data does.
-    top.defaultAction = queried<int>(PRO_SIMPREP_ACTION_INCLUDE,
-                                     [&](int* out) { return ProSimprepdataDefltGet(data.get(), out); });
+    top.defaultAction =
+        queried<int>(PRO_SIMPREP_ACTION_INCLUDE, [&](int* out) { return ProSimprepdataDefltGet(data.get(), out); });
     SimprepItemsData items = {top.simprepItems, model};
     if (items.table) {
         // A visit the host ends early keeps what it collected; a failed request

@@ -5,18 +5,10 @@
 namespace tnx {
 
 DefaultRTModule::DefaultRTModule()
-    : LightModule("tnxrtopt.so"),
-      importMode(true),
-      mergeGroups(true),
-      mergeObjects(true),
-      upVector(0),
-      meterScale(1.0f),
-      keepOriginal(false),
-      centerGeometry(true),
-      snapToGround(false),
-      adjustCamera(true),
-      adjustEnvironment(true),
-      ext(true) {}
+    : LightModule("tnxrtopt.so"), importMode(true), mergeGroups(true), mergeObjects(true), upVector(0),
+      meterScale(1.0f), keepOriginal(false), centerGeometry(true), snapToGround(false), adjustCamera(true),
+      adjustEnvironment(true), ext(true)
+{}
 
 DefaultRTModule::~DefaultRTModule() = default;
 
@@ -31,7 +23,8 @@ void DefaultRTModule::setAdjustCamera(bool on) { adjustCamera = on; }
 void DefaultRTModule::setAdjustEnvironment(bool on) { adjustEnvironment = on; }
 void DefaultRTModule::setExt(bool on) { ext = on; }
 
-void DefaultRTModule::emitParameters(tnxSceneapi_oo* client) {
+void DefaultRTModule::emitParameters(tnxSceneapi_oo* client)
+{
     // The importer reads the options in this order.
     client->setParameter("import_mode", importMode);
     client->setParameter("import_merge_groups", mergeGroups);

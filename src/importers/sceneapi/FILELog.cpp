@@ -11,7 +11,8 @@
 namespace tnx {
 namespace {
 
-LogClock& activeClock() {
+LogClock& activeClock()
+{
     static LogClock clock = {&platform::tickCountMs, &platform::formatLocalTime};
     return clock;
 }
@@ -22,7 +23,8 @@ uint32_t firstTick = 0;
 
 }  // namespace
 
-const char* levelName(LogLevel level) {
+const char* levelName(LogLevel level)
+{
     static const char* const names[] = {"ERROR",  "WARNING", "INFO",   "DEBUG", "DEBUG1",
                                         "DEBUG2", "DEBUG3",  "DEBUG4", "NONE"};
     const int index = static_cast<int>(level);
@@ -31,14 +33,16 @@ const char* levelName(LogLevel level) {
     return names[index];
 }
 
-void setLogClock(const LogClock& clock) {
+void setLogClock(const LogClock& clock)
+{
     LogClock& active = activeClock();
     active.tickCount = clock.tickCount ? clock.tickCount : &platform::tickCountMs;
     active.localTime = clock.localTime ? clock.localTime : &platform::formatLocalTime;
     firstTickTaken = false;
 }
 
-std::string NowTime() {
+std::string NowTime()
+{
     std::string text;
     if (!activeClock().localTime(text))
         return "Error in NowTime()";
@@ -54,7 +58,8 @@ std::string NowTime() {
     return text + milliseconds;
 }
 
-const char* sourceBaseName(const char* sourcePath) {
+const char* sourceBaseName(const char* sourcePath)
+{
     if (!sourcePath)
         return "";
     const char* base = sourcePath;
@@ -65,12 +70,14 @@ const char* sourceBaseName(const char* sourcePath) {
     return base;
 }
 
-FILE*& Output2FILE::stream() {
+FILE*& Output2FILE::stream()
+{
     static FILE* handle = nullptr;
     return handle;
 }
 
-void Output2FILE::output(const std::string& text) {
+void Output2FILE::output(const std::string& text)
+{
     // Records reach here through FILE_LOG, which has opened the file already;
     // a record made directly opens it the same way.
     FILE* file = openLogFile();
@@ -80,7 +87,8 @@ void Output2FILE::output(const std::string& text) {
     std::fflush(file);
 }
 
-FILE* openLogFile() {
+FILE* openLogFile()
+{
     FILE*& handle = Output2FILE::stream();
     if (handle)
         return handle;

@@ -91,15 +91,17 @@ class FILELog : public Log<Output2FILE> {};
 const char* sourceBaseName(const char* sourcePath);
 
 template <typename OutputPolicy>
-std::ostringstream& Log<OutputPolicy>::startRecord(LogLevel level, const char* sourcePath,
-                                                   int line) {
-    os << sourceBaseName(sourcePath) << ":" << line << " " << "- " << NowTime() << " "
-       << levelName(level) << ": " << " ";
+std::ostringstream& Log<OutputPolicy>::startRecord(LogLevel level, const char* sourcePath, int line)
+{
+    os << sourceBaseName(sourcePath) << ":" << line << " "
+       << "- " << NowTime() << " " << levelName(level) << ": "
+       << " ";
     return os;
 }
 
 template <typename OutputPolicy>
-Log<OutputPolicy>::~Log() {
+Log<OutputPolicy>::~Log()
+{
     try {
         os << '\n';
         OutputPolicy::output(os.str());
@@ -119,7 +121,7 @@ struct LogVoidify {
 // level is admitted and the log is open. Being an expression rather than an
 // if-else, it is safe inside an unbraced if. The record is written when the
 // statement ends.
-#define FILE_LOG(level)                                                        \
-    (((level) > ::tnx::FILELog::reportingLevel()) || !::tnx::openLogFile())    \
-        ? (void)0                                                              \
+#define FILE_LOG(level)                                                                                                \
+    (((level) > ::tnx::FILELog::reportingLevel()) || !::tnx::openLogFile())                                            \
+        ? (void)0                                                                                                      \
         : ::tnx::LogVoidify() & ::tnx::FILELog().startRecord((level), __FILE__, __LINE__)

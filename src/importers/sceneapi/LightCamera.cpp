@@ -8,31 +8,30 @@
 namespace tnx {
 
 LightCamera::LightCamera(std::string cameraName)
-    : name(std::move(cameraName)),
-      position{0.0, 0.0, 0.0},
-      direction{0.0, 0.0, -1.0},
-      up{0.0, 1.0, 0.0},
-      fov(60.0f),
-      window{0.0f, 0.0f, 0.0f, 0.0f},
-      hasTransform(false),
-      matrix{1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0},
-      projection(kPerspective) {}
+    : name(std::move(cameraName)), position{0.0, 0.0, 0.0}, direction{0.0, 0.0, -1.0}, up{0.0, 1.0, 0.0},
+      fov(60.0f), window{0.0f, 0.0f, 0.0f, 0.0f},
+      hasTransform(false), matrix{1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0},
+      projection(kPerspective)
+{}
 
 LightCamera::~LightCamera() = default;
 
-void LightCamera::setPosition(float x, float y, float z) {
+void LightCamera::setPosition(float x, float y, float z)
+{
     position[0] = x;
     position[1] = y;
     position[2] = z;
 }
 
-void LightCamera::setDirection(float x, float y, float z) {
+void LightCamera::setDirection(float x, float y, float z)
+{
     direction[0] = x;
     direction[1] = y;
     direction[2] = z;
 }
 
-void LightCamera::setUp(float x, float y, float z) {
+void LightCamera::setUp(float x, float y, float z)
+{
     up[0] = x;
     up[1] = y;
     up[2] = z;
@@ -40,7 +39,8 @@ void LightCamera::setUp(float x, float y, float z) {
 
 void LightCamera::setFov(float angle) { fov = angle; }
 
-void LightCamera::setWindow(float left, float right, float bottom, float top) {
+void LightCamera::setWindow(float left, float right, float bottom, float top)
+{
     window[0] = left;
     window[1] = right;
     window[2] = bottom;
@@ -49,12 +49,14 @@ void LightCamera::setWindow(float left, float right, float bottom, float top) {
 
 void LightCamera::setProjection(int value) { projection = value; }
 
-void LightCamera::setCameraMatrix(const double values[16]) {
+void LightCamera::setCameraMatrix(const double values[16])
+{
     std::copy(values, values + 16, matrix);
     hasTransform = true;
 }
 
-void LightCamera::emit(tnxSceneapi_oo* client) {
+void LightCamera::emit(tnxSceneapi_oo* client)
+{
     tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
     if (!scene) {
         return;
@@ -82,11 +84,10 @@ void LightCamera::emit(tnxSceneapi_oo* client) {
 
 void LightCamera::reservedNodeOp1() {}
 
-bool LightCamera::reservedNodeOp2() {
-    return false;
-}
+bool LightCamera::reservedNodeOp2() { return false; }
 
-TextBlob* LightCamera::emitEnvironment(tnxSceneapi_oo* client) {
+TextBlob* LightCamera::emitEnvironment(tnxSceneapi_oo* client)
+{
     tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
     if (!scene) {
         return nullptr;

@@ -16,11 +16,10 @@ constexpr std::size_t kStreamBufferSize = 65536;
 
 }  // namespace
 
-FILE* openUtf8File(const std::string& name, const char* mode) {
-    return platform::openFile(name, mode);
-}
+FILE* openUtf8File(const std::string& name, const char* mode) { return platform::openFile(name, mode); }
 
-LightFileFactory::LightFileFactory(const std::string& fileName) : writer(nullptr), file(nullptr) {
+LightFileFactory::LightFileFactory(const std::string& fileName) : writer(nullptr), file(nullptr)
+{
     if (fileName == "-") {
         file = platform::takeOverStandardOutput();
     } else {
@@ -44,7 +43,8 @@ LightFileFactory::LightFileFactory(const std::string& fileName) : writer(nullptr
     }
 }
 
-LightFileFactory::~LightFileFactory() {
+LightFileFactory::~LightFileFactory()
+{
     // An exception leaving a destructor would end the host process; the
     // failure has been printed on standard error by closeScene.
     try {
@@ -53,11 +53,10 @@ LightFileFactory::~LightFileFactory() {
     }
 }
 
-tnxScene_api* LightFileFactory::openScene() {
-    return writer;
-}
+tnxScene_api* LightFileFactory::openScene() { return writer; }
 
-void LightFileFactory::writePreamble(tnxSceneapi_oo&) {
+void LightFileFactory::writePreamble(tnxSceneapi_oo&)
+{
     if (!writer) {
         return;
     }
@@ -67,7 +66,8 @@ void LightFileFactory::writePreamble(tnxSceneapi_oo&) {
     writer->printText("%s", "// This is a Zelvane scene file\n\n");
 }
 
-void LightFileFactory::closeScene() {
+void LightFileFactory::closeScene()
+{
     // The writer never closes the stream; deleting it restores the locale.
     delete writer;
     writer = nullptr;

@@ -10,7 +10,8 @@ LightModule::LightModule(std::string name) : moduleName(std::move(name)) {}
 
 LightModule::~LightModule() = default;
 
-void LightModule::emit(tnxSceneapi_oo* client) {
+void LightModule::emit(tnxSceneapi_oo* client)
+{
     tnxScene_api* scene = client ? client->sceneInterface() : nullptr;
     if (!scene) {
         return;
@@ -23,8 +24,6 @@ void LightModule::emit(tnxSceneapi_oo* client) {
 
 void LightModule::reservedNodeOp1() {}
 
-bool LightModule::reservedNodeOp2() {
-    return false;
-}
+bool LightModule::reservedNodeOp2() { return false; }
 
 }  // namespace tnx

@@ -17,13 +17,12 @@ namespace {
 constexpr int kDefaultTries = 20;
 constexpr int kDefaultWaitMs = 1000;
 
-void platformSleep(int ms) {
-    platform::sleepMs(ms > 0 ? static_cast<uint32_t>(ms) : 0u);
-}
+void platformSleep(int ms) { platform::sleepMs(ms > 0 ? static_cast<uint32_t>(ms) : 0u); }
 
 // A number as strtol reads it in base 10, held to 32 bits as on the
 // platforms whose long is 32 bits.
-int32_t parseNumber(const char* text) {
+int32_t parseNumber(const char* text)
+{
     if (text == nullptr)
         return 0;
     long value = std::strtol(text, nullptr, 10);
@@ -37,7 +36,8 @@ int32_t parseNumber(const char* text) {
 // The text of the first child node of the first element named tag at or
 // below element; 0 when the element or its text is missing, which puts a
 // malformed instance out of every accepted range.
-int32_t numberOf(const tinyxml2::XMLElement* element, const char* tag) {
+int32_t numberOf(const tinyxml2::XMLElement* element, const char* tag)
+{
     const tinyxml2::XMLElement* found = findDescendantElement(element, tag);
     if (found == nullptr || found->FirstChild() == nullptr)
         return 0;
@@ -46,7 +46,8 @@ int32_t numberOf(const tinyxml2::XMLElement* element, const char* tag) {
 
 // The root's first child element exists and none of its child elements has
 // a child element of its own.
-bool showsEmptyScene(const tinyxml2::XMLElement* root) {
+bool showsEmptyScene(const tinyxml2::XMLElement* root)
+{
     const tinyxml2::XMLElement* scene = root->FirstChildElement();
     if (scene == nullptr)
         return false;
@@ -63,7 +64,8 @@ struct Candidate {
 
 }  // namespace
 
-const tinyxml2::XMLElement* findModelSet(const tinyxml2::XMLElement* element, const std::string& name, int depth) {
+const tinyxml2::XMLElement* findModelSet(const tinyxml2::XMLElement* element, const std::string& name, int depth)
+{
     if (element == nullptr || depth <= 0)
         return nullptr;
     const char* modelSet = element->Attribute("modelset");
@@ -78,7 +80,8 @@ const tinyxml2::XMLElement* findModelSet(const tinyxml2::XMLElement* element, co
     return nullptr;
 }
 
-const tinyxml2::XMLElement* findDescendantElement(const tinyxml2::XMLElement* element, const char* tag) {
+const tinyxml2::XMLElement* findDescendantElement(const tinyxml2::XMLElement* element, const char* tag)
+{
     if (element == nullptr || tag == nullptr)
         return nullptr;
     if (std::strcmp(element->Name(), tag) == 0)
@@ -92,47 +95,30 @@ const tinyxml2::XMLElement* findDescendantElement(const tinyxml2::XMLElement* el
 RepeatLinkFactory::RepeatLinkFactory() : RepeatLinkFactory(kDefaultTries, kDefaultWaitMs, platformSleep) {}
 
 RepeatLinkFactory::RepeatLinkFactory(int tries_, int waitMs_, SleepFunction sleep_)
-    : tries(tries_),
-      waitMs(waitMs_),
-      liveScene(nullptr),
-      minVersion(7),
-      maxVersion(20),
-      preferAnyInstance(false),
-      modelSetFound(false),
-      sceneId(1),
-      broken(false),
-      sleep(sleep_ ? sleep_ : platformSleep) {}
+    : tries(tries_), waitMs(waitMs_), liveScene(nullptr), minVersion(7), maxVersion(20), preferAnyInstance(false),
+      modelSetFound(false), sceneId(1), broken(false), sleep(sleep_ ? sleep_ : platformSleep)
+{}
 
-RepeatLinkFactory::~RepeatLinkFactory() {
-    closeScene();
-}
+RepeatLinkFactory::~RepeatLinkFactory() { closeScene(); }
 
-void RepeatLinkFactory::setModelSetName(const std::string& name) {
-    modelSetName = name;
-}
+void RepeatLinkFactory::setModelSetName(const std::string& name) { modelSetName = name; }
 
-void RepeatLinkFactory::setPreferAnyInstance(bool preferAny) {
-    preferAnyInstance = preferAny;
-}
+void RepeatLinkFactory::setPreferAnyInstance(bool preferAny) { preferAnyInstance = preferAny; }
 
-void RepeatLinkFactory::setVersionRange(int minVersion_, int maxVersion_) {
+void RepeatLinkFactory::setVersionRange(int minVersion_, int maxVersion_)
+{
     minVersion = minVersion_;
     maxVersion = maxVersion_;
 }
 
-bool RepeatLinkFactory::foundModelSet() const {
-    return modelSetFound;
-}
+bool RepeatLinkFactory::foundModelSet() const { return modelSetFound; }
 
-const std::string& RepeatLinkFactory::errorMessage() const {
-    return errorText;
-}
+const std::string& RepeatLinkFactory::errorMessage() const { return errorText; }
 
-bool RepeatLinkFactory::linkBroken() const {
-    return broken;
-}
+bool RepeatLinkFactory::linkBroken() const { return broken; }
 
-tnxScene_api* RepeatLinkFactory::openScene() {
+tnxScene_api* RepeatLinkFactory::openScene()
+{
     errorText.clear();
     if (liveScene != nullptr)
         return liveScene;
@@ -145,7 +131,8 @@ tnxScene_api* RepeatLinkFactory::openScene() {
 
 void RepeatLinkFactory::writePreamble(tnxSceneapi_oo&) {}
 
-void RepeatLinkFactory::closeScene() {
+void RepeatLinkFactory::closeScene()
+{
     if (liveScene == nullptr)
         return;
     // The live library learns only at the end whether the scene arrived whole
@@ -157,7 +144,8 @@ void RepeatLinkFactory::closeScene() {
     liveScene = nullptr;
 }
 
-void RepeatLinkFactory::abortScene() {
+void RepeatLinkFactory::abortScene()
+{
     if (liveScene == nullptr)
         return;
     broken = true;
@@ -166,7 +154,8 @@ void RepeatLinkFactory::abortScene() {
     liveScene = nullptr;
 }
 
-bool RepeatLinkFactory::connectToRenderer() {
+bool RepeatLinkFactory::connectToRenderer()
+{
     liveScene = getLiveSceneApi(minVersion, maxVersion);
     if (liveScene == nullptr) {
         errorText = "Could not get a scene api. Please check your Zelvane installation.\n";
@@ -202,7 +191,8 @@ bool RepeatLinkFactory::connectToRenderer() {
     return true;
 }
 
-bool RepeatLinkFactory::connectToInstance(const LiveInstance& chosen) {
+bool RepeatLinkFactory::connectToInstance(const LiveInstance& chosen)
+{
     if (chosen.livelink_port > 0)
         return liveScene->connectLive("localhost", chosen.livelink_port, 4);
     int first = -1;
@@ -219,7 +209,8 @@ bool RepeatLinkFactory::connectToInstance(const LiveInstance& chosen) {
     return false;
 }
 
-std::vector<LiveInstance> RepeatLinkFactory::queryInstances(LiveQueryApi* query) const {
+std::vector<LiveInstance> RepeatLinkFactory::queryInstances(LiveQueryApi* query) const
+{
     std::vector<LiveInstance> instances;
     const char* text = query->listInstances();
     if (text == nullptr)
@@ -242,7 +233,8 @@ std::vector<LiveInstance> RepeatLinkFactory::queryInstances(LiveQueryApi* query)
     return instances;
 }
 
-LiveInstance RepeatLinkFactory::selectInstance(LiveQueryApi* query, const std::vector<LiveInstance>& instances) {
+LiveInstance RepeatLinkFactory::selectInstance(LiveQueryApi* query, const std::vector<LiveInstance>& instances)
+{
     Candidate named, any, empty;
     for (const LiveInstance& instance : instances) {
         if (!query->openInstance(instance.process_id))
@@ -253,7 +245,8 @@ LiveInstance RepeatLinkFactory::selectInstance(LiveQueryApi* query, const std::v
             const tinyxml2::XMLElement* root = doc.Error() ? nullptr : doc.RootElement();
             bool isEmpty = root != nullptr && showsEmptyScene(root);
             int depth = instance.version_major < 7 ? 3 : 4;
-            bool isNamed = root != nullptr && !modelSetName.empty() && findModelSet(root, modelSetName, depth) != nullptr;
+            bool isNamed =
+                root != nullptr && !modelSetName.empty() && findModelSet(root, modelSetName, depth) != nullptr;
             if (isEmpty && instance.version_major > empty.instance.version_major)
                 empty.instance = instance;
             if (preferAnyInstance && instance.version_major > any.instance.version_major)

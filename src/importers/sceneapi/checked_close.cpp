@@ -4,7 +4,8 @@
 
 namespace tnx {
 
-int closeChecked(FILE* stream) {
+int closeChecked(FILE* stream)
+{
     int error = 0;
     errno = 0;
     if (fflush(stream) != 0) {

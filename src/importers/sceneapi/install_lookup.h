@@ -40,17 +40,16 @@ long findInstallKey(int minVersion, int maxVersion, platform::RegistryKey& key, 
 
 // The three lookups of one root: the active path, the version value and the
 // scan from maxVersion down; the first two count only within the range.
-long findInstallKeyInRoot(platform::RegistryRoot root, int minVersion, int maxVersion,
-                          platform::RegistryKey& key, int& version);
+long findInstallKeyInRoot(platform::RegistryRoot root, int minVersion, int maxVersion, platform::RegistryKey& key,
+                          int& version);
 long keyFromActivePath(platform::RegistryRoot root, platform::RegistryKey& key, int& version);
 long keyFromVersionValue(platform::RegistryRoot root, platform::RegistryKey& key, int& version);
-long keyFromVersionScan(platform::RegistryRoot root, int minVersion, int maxVersion,
-                        platform::RegistryKey& key, int& version);
+long keyFromVersionScan(platform::RegistryRoot root, int minVersion, int maxVersion, platform::RegistryKey& key,
+                        int& version);
 
 // Opens keyName under root when its "BinName" names a readable file and its
 // "ResourceFolder" an existing directory.
-long validateInstallKey(const std::wstring& keyName, platform::RegistryRoot root,
-                        platform::RegistryKey& key);
+long validateInstallKey(const std::wstring& keyName, platform::RegistryRoot root, platform::RegistryKey& key);
 
 // The major version that follows the last "Zelvane" in an installation path,
 // -1 when the path has none.
@@ -80,8 +79,8 @@ bool launchRenderer(int minVersion, int maxVersion);
 // False when the value is missing or does not fit, also when it was stored
 // without a terminator and leaves no room for one. The text ends at the first
 // zero and never runs past the value.
-bool readRegistryText(const platform::RegistryKey& key, const std::wstring& name,
-                      uint32_t bufferBytes, std::wstring& text);
+bool readRegistryText(const platform::RegistryKey& key, const std::wstring& name, uint32_t bufferBytes,
+                      std::wstring& text);
 
 // A 4-byte number value (REG_DWORD); a value of any other type, even one of
 // four bytes, does not count.

@@ -13,7 +13,8 @@ namespace {
 zelvane_live_loader* theLoader = nullptr;
 
 // The folder as the log shows it: each character reduced to its low 8 bits.
-std::string narrowed(const std::wstring& text) {
+std::string narrowed(const std::wstring& text)
+{
     std::string result;
     result.reserve(text.size());
     for (wchar_t c : text)
@@ -24,7 +25,8 @@ std::string narrowed(const std::wstring& text) {
 // The files to try, in order. Only an absolute folder is used: a library
 // found through the current folder could be one planted in the user's
 // project folder, and it would run inside the host.
-std::vector<std::wstring> libraryCandidates(const std::wstring& folder, int version) {
+std::vector<std::wstring> libraryCandidates(const std::wstring& folder, int version)
+{
     std::vector<std::wstring> names;
     if (!platform::isAbsolutePath(platform::wideToUtf8(folder)))
         return names;
@@ -36,7 +38,8 @@ std::vector<std::wstring> libraryCandidates(const std::wstring& folder, int vers
 }
 
 template <typename Get>
-auto getFromRoot(int minVersion, int maxVersion, Get get) -> decltype(get(static_cast<LiveLibraryRoot*>(nullptr))) {
+auto getFromRoot(int minVersion, int maxVersion, Get get) -> decltype(get(static_cast<LiveLibraryRoot*>(nullptr)))
+{
     if (theLoader == nullptr) {
         theLoader = new zelvane_live_loader();
         if (!loadLiveLibrary(theLoader, minVersion, maxVersion)) {
@@ -49,20 +52,21 @@ auto getFromRoot(int minVersion, int maxVersion, Get get) -> decltype(get(static
 
 }  // namespace
 
-zelvane_live_loader* liveLibraryLoader() {
-    return theLoader;
-}
+zelvane_live_loader* liveLibraryLoader() { return theLoader; }
 
-tnxScene_api* getLiveSceneApi(int minVersion, int maxVersion) {
+tnxScene_api* getLiveSceneApi(int minVersion, int maxVersion)
+{
     return getFromRoot(minVersion, maxVersion, [](LiveLibraryRoot* root) { return root->sceneApi(); });
 }
 
-LiveQueryApi* tnx_get_query_api(int minVersion, int maxVersion) {
+LiveQueryApi* tnx_get_query_api(int minVersion, int maxVersion)
+{
     FILE_LOG(tnx::logDEBUG4) << "tnx_get_query_api -> zelvane_live_loader: " << static_cast<const void*>(theLoader);
     return getFromRoot(minVersion, maxVersion, [](LiveLibraryRoot* root) { return root->queryApi(); });
 }
 
-void unloadLiveLibrary() {
+void unloadLiveLibrary()
+{
     if (theLoader == nullptr)
         return;
     delete theLoader->root;
@@ -71,7 +75,8 @@ void unloadLiveLibrary() {
     theLoader = nullptr;
 }
 
-bool loadLiveLibrary(zelvane_live_loader* loader, int minVersion, int maxVersion) {
+bool loadLiveLibrary(zelvane_live_loader* loader, int minVersion, int maxVersion)
+{
     int version = -1;
     const std::wstring folder = tnx::readBinFolder(minVersion, maxVersion, version);
     if (folder.empty())

@@ -8,7 +8,8 @@
 // locale for finite values; infinities and NaN (padded by the width, signed
 // as printf signs them) go through snprintf.
 
-std::size_t fixed16Text(char* out, double value) {
+std::size_t fixed16Text(char* out, double value)
+{
     if (std::isfinite(value)) {
         // At least "0." and 16 decimals: never narrower than the width of 16.
         return std::size_t(std::to_chars(out, out + kNumberTextSize, value, std::chars_format::fixed, 16).ptr - out);
@@ -16,7 +17,8 @@ std::size_t fixed16Text(char* out, double value) {
     return std::size_t(std::snprintf(out, kNumberTextSize, "%16.16f", value));
 }
 
-std::size_t generalText(char* out, double value) {
+std::size_t generalText(char* out, double value)
+{
     if (std::isfinite(value)) {
         return std::size_t(std::to_chars(out, out + kNumberTextSize, value, std::chars_format::general, 6).ptr - out);
     }

@@ -147,6 +147,9 @@ private:
     void beginParameterBlock(bool bare);
     void endBlock();
     void endParameterBlock();
+    // The head of a named block: the keyword (indented as given), the quoted
+    // name and the opening brace.
+    void writeBlockHead(const char* keyword, const char* name);
     void emitIndented(const char* text, size_t length);
     void appendBlanks(size_t count);
     void appendPiece(const void* bytes, size_t length);

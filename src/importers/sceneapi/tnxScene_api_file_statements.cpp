@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -15,83 +16,91 @@ bool knownRole(int role) { return role >= 0 && role <= 3; }
 
 // Blocks that save the parameter form.
 
-void tnxScene_api_file::beginParameterBlock(bool bare) {
+void tnxScene_api_file::beginParameterBlock(bool bare)
+{
     bareNameStack.push(bareNames);
     bareNames = bare;
     ++depth;
 }
 
-void tnxScene_api_file::endBlock() {
+void tnxScene_api_file::endBlock()
+{
     Statement statement(*this);
     --depth;
     writeIndentedText("}\n");
 }
 
-void tnxScene_api_file::endParameterBlock() {
+void tnxScene_api_file::endParameterBlock()
+{
     endBlock();
     bareNames = bareNameStack.pop();
 }
 
-bool tnxScene_api_file::beginGroup(const char* name, bool placed) {
-    Statement statement(*this);
-    writeRawText("\n");
-    if (!placed) writeIndentedText("#define ");
-    writeIndentedText("group ");
+void tnxScene_api_file::writeBlockHead(const char* keyword, const char* name)
+{
+    writeIndentedText(keyword);
     writeQuotedFlush(name);
     writeRawText(" {\n");
+}
+
+bool tnxScene_api_file::beginGroup(const char* name, bool placed)
+{
+    Statement statement(*this);
+    writeRawText("\n");
+    if (!placed)
+        writeIndentedText("#define ");
+    writeBlockHead("group ", name);
     beginParameterBlock(true);
     return true;
 }
 
 void tnxScene_api_file::endGroup() { endParameterBlock(); }
 
-bool tnxScene_api_file::beginObject(const char* name, bool placed) {
+bool tnxScene_api_file::beginObject(const char* name, bool placed)
+{
     Statement statement(*this);
-    writeIndentedText(placed ? "object " : "#define object ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead(placed ? "object " : "#define object ", name);
     beginParameterBlock(true);
     openTopBlock = kObjectBlock;
     return true;
 }
 
-void tnxScene_api_file::endObject() {
+void tnxScene_api_file::endObject()
+{
     endParameterBlock();
     openTopBlock = kNoTopBlock;
 }
 
-bool tnxScene_api_file::beginGeometry(const char* kind) {
+bool tnxScene_api_file::beginGeometry(const char* kind)
+{
     Statement statement(*this);
-    writeIndentedText("geometry ");
-    writeQuotedFlush(kind);
-    writeRawText(" {\n");
+    writeBlockHead("geometry ", kind);
     beginParameterBlock(false);
     return true;
 }
 
 void tnxScene_api_file::endGeometry() { endParameterBlock(); }
 
-bool tnxScene_api_file::beginAnimation(const char* kind, const char* name) {
+bool tnxScene_api_file::beginAnimation(const char* kind, const char* name)
+{
     Statement statement(*this);
     writeIndentedText("animation ");
     writeQuotedFlush(kind);
-    writeIndentedText(" ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead(" ", name);
     beginParameterBlock(false);
     return true;
 }
 
-int tnxScene_api_file::endAnimation() {
+int tnxScene_api_file::endAnimation()
+{
     endParameterBlock();
     return 0;
 }
 
-bool tnxScene_api_file::beginAccel(const char* name) {
+bool tnxScene_api_file::beginAccel(const char* name)
+{
     Statement statement(*this);
-    writeIndentedText("\naccel ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead("\naccel ", name);
     beginParameterBlock(false);
     return true;
 }
@@ -100,53 +109,51 @@ void tnxScene_api_file::endAccel() { endParameterBlock(); }
 
 // Blocks that keep the parameter form.
 
-bool tnxScene_api_file::beginLoad(const char* module) {
+bool tnxScene_api_file::beginLoad(const char* module)
+{
     Statement statement(*this);
-    writeIndentedText("load ");
-    writeQuotedFlush(module);
-    writeRawText(" {\n");
+    writeBlockHead("load ", module);
     ++depth;
     return true;
 }
 
 void tnxScene_api_file::endLoad() { endBlock(); }
 
-bool tnxScene_api_file::beginLight(const char* name) {
+bool tnxScene_api_file::beginLight(const char* name)
+{
     Statement statement(*this);
     writeRawText("\n");
-    writeIndentedText("light ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead("light ", name);
     ++depth;
     return true;
 }
 
 void tnxScene_api_file::endLight() { endBlock(); }
 
-bool tnxScene_api_file::beginMatrix(const char* name) {
+bool tnxScene_api_file::beginMatrix(const char* name)
+{
     Statement statement(*this);
-    writeIndentedText("#define matrix ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    writeBlockHead("#define matrix ", name);
     ++depth;
     return true;
 }
 
 void tnxScene_api_file::endMatrix() { endBlock(); }
 
-bool tnxScene_api_file::beginMaterial(const char* name, bool placed) {
+bool tnxScene_api_file::beginMaterial(const char* name, bool placed)
+{
     Statement statement(*this);
-    if (!placed) writeIndentedText("\n#define ");
-    writeIndentedText("material ");
-    writeQuotedFlush(name);
-    writeRawText(" {\n");
+    if (!placed)
+        writeIndentedText("\n#define ");
+    writeBlockHead("material ", name);
     ++depth;
     return true;
 }
 
 void tnxScene_api_file::endMaterial() { endBlock(); }
 
-bool tnxScene_api_file::beginOutput(const char* first, const char* second, const char* third) {
+bool tnxScene_api_file::beginOutput(const char* first, const char* second, const char* third)
+{
     Statement statement(*this);
     writeIndentedText("output ");
     writeQuotedFlush(first);
@@ -160,7 +167,8 @@ bool tnxScene_api_file::beginOutput(const char* first, const char* second, const
     return true;
 }
 
-void tnxScene_api_file::endOutput() {
+void tnxScene_api_file::endOutput()
+{
     endBlock();
     bareNames = true;
 }
@@ -168,9 +176,11 @@ void tnxScene_api_file::endOutput() {
 // Top-level blocks: at most one of options, camera and image, and none while
 // an object is open. Their statements go to the file even inside a capture.
 
-bool tnxScene_api_file::beginTopBlock(TopBlock block, const char* name, const char* keyword) {
+bool tnxScene_api_file::beginTopBlock(TopBlock block, const char* name, const char* keyword)
+{
     Statement statement(*this);
-    if (openTopBlock != kNoTopBlock) return false;
+    if (openTopBlock != kNoTopBlock)
+        return false;
     flushLine();  // the sink changes
     capturing = false;
     if (block == kCameraBlock && name) {
@@ -186,8 +196,10 @@ bool tnxScene_api_file::beginTopBlock(TopBlock block, const char* name, const ch
     return true;
 }
 
-void tnxScene_api_file::endTopBlock(TopBlock block) {
-    if (openTopBlock == block) endBlock();
+void tnxScene_api_file::endTopBlock(TopBlock block)
+{
+    if (openTopBlock == block)
+        endBlock();
     bareNames = false;
     openTopBlock = kNoTopBlock;
 }
@@ -199,7 +211,8 @@ void tnxScene_api_file::endCamera() { endTopBlock(kCameraBlock); }
 bool tnxScene_api_file::beginImage() { return beginTopBlock(kImageBlock, nullptr, "image"); }
 void tnxScene_api_file::endImage() { endTopBlock(kImageBlock); }
 
-bool tnxScene_api_file::modifyCamera(const char* name) {
+bool tnxScene_api_file::modifyCamera(const char* name)
+{
     Statement statement(*this);
     writeIndentedText("#modify ");
     return beginCamera(name);
@@ -207,31 +220,37 @@ bool tnxScene_api_file::modifyCamera(const char* name) {
 
 // Transforms.
 
-void tnxScene_api_file::writeTransform(const char* keyword, const double* m) {
+void tnxScene_api_file::writeTransform(const char* keyword, const double* m)
+{
     double f[16];
-    for (int i = 0; i < 16; ++i) f[i] = double(float(m[i]));
-    writeIndented("%s %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g\n", keyword, f[0], f[1], f[2], f[3], f[4],
-                  f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14], f[15]);
+    for (int i = 0; i < 16; ++i)
+        f[i] = double(float(m[i]));
+    writeIndented("%s %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g\n", keyword, f[0], f[1], f[2], f[3], f[4], f[5],
+                  f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14], f[15]);
 }
 
 void tnxScene_api_file::transform(const double* matrix) { writeTransform("transform", matrix); }
 void tnxScene_api_file::setTransform(const double* matrix) { writeTransform("set transform", matrix); }
 
-void tnxScene_api_file::scale(const double& x, const double& y, const double& z) {
+void tnxScene_api_file::scale(const double& x, const double& y, const double& z)
+{
     writeIndented("scale %g %g %g\n", x, y, z);
 }
 
-void tnxScene_api_file::rotate(const double& x, const double& y, const double& z) {
+void tnxScene_api_file::rotate(const double& x, const double& y, const double& z)
+{
     writeIndented("rotate %g %g %g\n", x, y, z);
 }
 
-void tnxScene_api_file::translate(const double& x, const double& y, const double& z) {
+void tnxScene_api_file::translate(const double& x, const double& y, const double& z)
+{
     writeIndented("translate %g %g %g\n", x, y, z);
 }
 
 // Shaders.
 
-bool tnxScene_api_file::beginShader(const char* name, const char* type) {
+bool tnxScene_api_file::beginShader(const char* name, const char* type)
+{
     Statement statement(*this);
     captureStack.push(capturing);
     blobStack.push(currentBlob);
@@ -260,7 +279,8 @@ bool tnxScene_api_file::beginShader(const char* name, const char* type) {
     return true;
 }
 
-bool tnxScene_api_file::beginShaderWithId(const char* type, int id) {
+bool tnxScene_api_file::beginShaderWithId(const char* type, int id)
+{
     Statement statement(*this);
     captureStack.push(capturing);
     blobStack.push(currentBlob);
@@ -273,7 +293,8 @@ bool tnxScene_api_file::beginShaderWithId(const char* type, int id) {
     return true;
 }
 
-void tnxScene_api_file::endShader() {
+void tnxScene_api_file::endShader()
+{
     Statement statement(*this);
     --depth;
     if (capturing) {
@@ -290,14 +311,17 @@ void tnxScene_api_file::endShader() {
 
 TextBlob* tnxScene_api_file::shaderText() { return currentBlob; }
 void tnxScene_api_file::pushShaderText() { blobStack.push(currentBlob); }
-void tnxScene_api_file::popShaderText() {
+void tnxScene_api_file::popShaderText()
+{
     flushLine();
     currentBlob = blobStack.pop();
 }
 
-void tnxScene_api_file::assignShaderText(int role, TextBlob* blob) {
+void tnxScene_api_file::assignShaderText(int role, TextBlob* blob)
+{
     Statement statement(*this);
-    if (!blob) return;
+    if (!blob)
+        return;
     if (knownRole(role)) {
         writeIndented("%s ", kRoleWords[role]);
     } else {
@@ -308,7 +332,8 @@ void tnxScene_api_file::assignShaderText(int role, TextBlob* blob) {
     writeIndentedText("\n");
 }
 
-void tnxScene_api_file::assignShaderId(int role, int id) {
+void tnxScene_api_file::assignShaderId(int role, int id)
+{
     Statement statement(*this);
     if (knownRole(role)) {
         writeIndented("%s", kRoleWords[role]);
@@ -319,14 +344,16 @@ void tnxScene_api_file::assignShaderId(int role, int id) {
     writeRaw(" %d\n", id);
 }
 
-bool tnxScene_api_file::linkShaderId(const char* name, int id) {
+bool tnxScene_api_file::linkShaderId(const char* name, int id)
+{
     Statement statement(*this);
     writeQuoted(name);
     writeRaw(" ! %d,\n", id);
     return true;
 }
 
-bool tnxScene_api_file::linkShaderText(const char* name, TextBlob* blob) {
+bool tnxScene_api_file::linkShaderText(const char* name, TextBlob* blob)
+{
     Statement statement(*this);
     writeQuoted(name);
     writeRawText(" ! ");
@@ -335,7 +362,8 @@ bool tnxScene_api_file::linkShaderText(const char* name, TextBlob* blob) {
     return true;
 }
 
-bool tnxScene_api_file::useMaterial(const char* name) {
+bool tnxScene_api_file::useMaterial(const char* name)
+{
     Statement statement(*this);
     writeIndentedText("material ");
     writeQuotedFlush(name);
@@ -345,7 +373,8 @@ bool tnxScene_api_file::useMaterial(const char* name) {
 
 // Parameters and attributes.
 
-bool tnxScene_api_file::setParameter(const char* name, unsigned kind, const void* value) {
+bool tnxScene_api_file::setParameter(const char* name, unsigned kind, const void* value)
+{
     Statement statement(*this);
     if (kind == ValueKinds::kTextBlob) {
         value = value ? *static_cast<TextBlob* const*>(value) : nullptr;
@@ -368,7 +397,8 @@ bool tnxScene_api_file::setParameter(const char* name, unsigned kind, const void
     return true;
 }
 
-void tnxScene_api_file::setAttribute(const char* name, const char* value) {
+void tnxScene_api_file::setAttribute(const char* name, const char* value)
+{
     Statement statement(*this);
     writeIndentedText("attribute ");
     writeQuotedFlush(name);
@@ -377,14 +407,16 @@ void tnxScene_api_file::setAttribute(const char* name, const char* value) {
     writeRawText("\n");
 }
 
-void tnxScene_api_file::binaryValue(const char* name, const unsigned char* bytes, int length) {
+void tnxScene_api_file::binaryValue(const char* name, const unsigned char* bytes, int length)
+{
     Statement statement(*this);
     writeIndented("%s ", name ? name : "");
     writeHexBlob(bytes, length);
     writeIndentedText("\n");
 }
 
-void tnxScene_api_file::setIcon(const unsigned char* bytes, int length) {
+void tnxScene_api_file::setIcon(const unsigned char* bytes, int length)
+{
     Statement statement(*this);
     writeIndentedText("icon ");
     writeHexBlob(bytes, length);
@@ -393,7 +425,8 @@ void tnxScene_api_file::setIcon(const unsigned char* bytes, int length) {
 
 // Streamed arrays.
 
-bool tnxScene_api_file::beginArray(const char* name) {
+bool tnxScene_api_file::beginArray(const char* name)
+{
     Statement statement(*this);
     elementCount = 0;
     writeQuoted(name);
@@ -404,10 +437,12 @@ bool tnxScene_api_file::beginArray(const char* name) {
     return true;
 }
 
-void tnxScene_api_file::addArrayElement(unsigned kind, const void* value) {
+void tnxScene_api_file::addArrayElement(unsigned kind, const void* value)
+{
     Statement statement(*this);
     if (binaryArrays && (kind == 1 || kind == 3 || kind == 6)) {
-        if (!value) return;
+        if (!value)
+            return;
         uint32_t words[3];
         const int n = kind == 1 ? 3 : 1;
         std::memcpy(words, value, sizeof(uint32_t) * size_t(n));
@@ -433,10 +468,12 @@ void tnxScene_api_file::addArrayElement(unsigned kind, const void* value) {
     // Only the count's remainder by 6 (and 2) places the line breaks, so a
     // very long array winds it back by a multiple of 6 instead of overflowing.
     ++elementCount;
-    if (elementCount >= 1200000000) elementCount -= 1200000000 - 6;
+    if (elementCount >= 1200000000)
+        elementCount -= 1200000000 - 6;
 }
 
-void tnxScene_api_file::endArray() {
+void tnxScene_api_file::endArray()
+{
     Statement statement(*this);
     const int32_t words = elementWords.size();
     if (words > 0) {
@@ -454,26 +491,30 @@ void tnxScene_api_file::setId(unsigned id) { writeIndented("id %u\n", id); }
 void tnxScene_api_file::setFlags(unsigned flags) { writeIndented("flags %u\n", flags); }
 void tnxScene_api_file::setVersion(int version) { writeIndented("version %d\n\n", version == -1 ? 8 : version); }
 
-void tnxScene_api_file::reportProgress(const char* text, float fraction) {
+void tnxScene_api_file::reportProgress(const char* text, float fraction)
+{
     Statement statement(*this);
     writeIndentedText("progress ");
     writeQuotedFlush(text);
     writeRaw(" %.3f\n\n", double(fraction));
 }
 
-bool tnxScene_api_file::requestRender() {
+bool tnxScene_api_file::requestRender()
+{
     writeIndentedText("\nrender\n");
     return true;
 }
 
-void tnxScene_api_file::printText(const char* format, ...) {
+void tnxScene_api_file::printText(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     writeIndentedV(format, args);
     va_end(args);
 }
 
-void tnxScene_api_file::writeMessage(const char* keyword, const char* text) {
+void tnxScene_api_file::writeMessage(const char* keyword, const char* text)
+{
     Statement statement(*this);
     writeIndented("%s \"", keyword);
     writeIndented("%s", text ? text : "");
@@ -483,7 +524,8 @@ void tnxScene_api_file::writeMessage(const char* keyword, const char* text) {
 void tnxScene_api_file::printMessage(const char* text) { writeMessage("#print", text); }
 void tnxScene_api_file::printError(const char* text) { writeMessage("#error", text); }
 
-void tnxScene_api_file::setWriteOptions(unsigned options) {
+void tnxScene_api_file::setWriteOptions(unsigned options)
+{
     writeOptions = options;
     binaryArrays = (options & WriteOptions::kBinaryArrays) != 0;
 }

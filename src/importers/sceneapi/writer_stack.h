@@ -14,16 +14,20 @@ public:
     WriterStack(const WriterStack&) = delete;
     WriterStack& operator=(const WriterStack&) = delete;
 
-    void push(const T& value) {
-        if (count >= capacity - 1) grow();
+    void push(const T& value)
+    {
+        if (count >= capacity - 1)
+            grow();
         data[count] = value;
         ++count;
     }
 
     // Popping an empty stack happens only after unbalanced end operations;
     // it yields the value-initialised T (0, false, null) and leaves it empty.
-    T pop() {
-        if (count == 0) return T();
+    T pop()
+    {
+        if (count == 0)
+            return T();
         --count;
         return data[count];
     }
@@ -31,11 +35,14 @@ public:
     uint32_t size() const { return count; }
 
 private:
-    void grow() {
+    void grow()
+    {
         const uint64_t wanted = 2 * uint64_t(capacity) + 32;
-        if (wanted > UINT32_MAX) throw std::length_error("writer stack too deep");
+        if (wanted > UINT32_MAX)
+            throw std::length_error("writer stack too deep");
         T* bigger = new T[wanted]();
-        for (uint32_t i = 0; i < count; ++i) bigger[i] = data[i];
+        for (uint32_t i = 0; i < count; ++i)
+            bigger[i] = data[i];
         delete[] data;
         data = bigger;
         capacity = uint32_t(wanted);

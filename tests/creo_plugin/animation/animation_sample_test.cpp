@@ -35,7 +35,8 @@ std::vector<Matrix> framesOf(const std::string& file, const std::string& record)
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind(record, 0) != 0) continue;
+        if (line.rfind(record, 0) != 0)
+            continue;
         std::istringstream numbers(line.substr(record.size()));
         Matrix m{};
         for (int i = 0; i < 12; ++i) {
@@ -78,11 +79,13 @@ std::unique_ptr<sim::CreoHost> startAnimatedSample(const std::string& frameFile)
                                      "  check ZelVane_Mechanism_Prompt_Check on\n"
                                      "  press Zelvane_OK\n"
                                      "end\n"
-                                     "file_open " + frameFile + "\n"
-                                     "dialog Zelvane_Animation\n"
-                                     "  press Zelvane_Animation_Browse\n"
-                                     "  press Zelvane_Animation_Export\n"
-                                     "end\n",
+                                     "file_open " +
+                                         frameFile +
+                                         "\n"
+                                         "dialog Zelvane_Animation\n"
+                                         "  press Zelvane_Animation_Browse\n"
+                                         "  press Zelvane_Animation_Export\n"
+                                         "end\n",
                                      error))
         << error;
     EXPECT_EQ(host->initialize(), 0);
@@ -125,8 +128,8 @@ TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
             EXPECT_EQ(group->child("animation").type, "fbx_animation");
         }
     }
-    EXPECT_EQ(animated, (std::vector<std::string>{"shaft_assembly[8000]", "gear[400]", "shaft_assembly[400]",
-                                                  "bolt[400]"}));
+    EXPECT_EQ(animated,
+              (std::vector<std::string>{"shaft_assembly[8000]", "gear[400]", "shaft_assembly[400]", "bolt[400]"}));
     ASSERT_EQ(groups.size(), 4u);
     const scenereader::Node& shaft = *scene.findGroup("shaft_assembly");
     ASSERT_EQ(shaft.count("animation"), 1u);
@@ -206,8 +209,8 @@ TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
     const Matrix file25 = boltFrames[25];
     const double angle = std::atan2(file25[1], file25[0]);
     EXPECT_NEAR(angle, std::acos(-1.0) / 2, 1e-6);
-    const Matrix turned = {std::cos(angle), std::sin(angle), 0, 0, -std::sin(angle), std::cos(angle), 0, 0,
-                           0, 0, 1, 0, 0, 0, 0, 1};
+    const Matrix turned = {
+        std::cos(angle), std::sin(angle), 0, 0, -std::sin(angle), std::cos(angle), 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     expectMatrix(frameOf(turning, 25), turned);
     expectMatrix(product(frameOf(turning, 25), boltPlace), product(turned, boltPlace));
 

@@ -26,7 +26,7 @@ TEST(FrameFileCorpus, EachSeedKeepsItsGoodRecords)
     for (const auto& [name, paths] : expected) {
         SCOPED_TRACE(name);
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen((seeds / name).string().c_str(), "rb"),
-                                                              &std::fclose);
+                                                             &std::fclose);
         ASSERT_NE(file, nullptr);
         AnimationMap table;
         int32_t frameCount = -1;

@@ -1,6 +1,7 @@
 // The frame-file reader: small frame files as text, read from a stream into
 // a table, and what the table then holds.
 #include "animation/frame_file.h"
+#include "placement_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,7 @@
 
 namespace {
 
-ComponentPath pathOf(const std::vector<int>& ids)
-{
-    ComponentPath path = {};
-    path.count = static_cast<int>(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
-        path.ids[i] = ids[i];
-    }
-    return path;
-}
+using placementtest::pathOf;
 
 // Reads `text` as a frame file into `table` and `frameCount`.
 void readText(const std::string& text, AnimationMap& table, int32_t& frameCount)
@@ -62,15 +55,18 @@ TEST(FrameFile, TableOfSmallFiles)
          kHeader + "MaFrame 1\nPart: 1 (40)" + kStill + "Part: 1 (41)" + kStill + "Part: 2 (40 12)" + kStill +
              "MaFrame 2\nPart: 1 (40)" + kMoved + "Part: 1 (41)" + kStill + "Part: 2 (40 12)" + kMoved +
              "Part: 1 (50)" + kMoved,
-         2, {{{40}, 2}, {{40, 12}, 2}}},
+         2,
+         {{{40}, 2}, {{40, 12}, 2}}},
         {"paths (40 12) and (40) are distinct keys, ids in file order",
          kHeader + "MaFrame 1 Part: 2 (40 12)" + kStill + "Part: 2 (12 40)" + kStill + "Part: 1 (40)" + kStill +
              "MaFrame 2 Part: 2 (40 12)" + kMoved + "Part: 2 (12 40)" + kMoved + "Part: 1 (40)" + kMoved,
-         2, {{{40}, 2}, {{12, 40}, 2}, {{40, 12}, 2}}},
+         2,
+         {{{40}, 2}, {{12, 40}, 2}, {{40, 12}, 2}}},
         {"records before the first MaFrame are skipped; later MaFrame tokens change nothing",
          kHeader + "Part: 1 (40)" + kMoved + "MaFrame 1 Part: 1 (40)" + kStill + "MaFrame 2 MaFrame 7 Part: 1 (40)" +
              kMoved,
-         2, {{{40}, 2}}},
+         2,
+         {{{40}, 2}}},
         {"white space before the parenthesis and each id; deep paths",
          kHeader + "MaFrame 1 Part: 3\n (\t1   2\n3)" + kStill + "MaFrame 2 Part: 3 (1 2 3)" + kMoved +
              "Part: 25 (1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25)" + kStill +
@@ -81,24 +77,35 @@ TEST(FrameFile, TableOfSmallFiles)
         {"a 300-character run is a token of 255 and one of 45; one MaFrame holds one frame",
          kHeader + "MaFrame 1 " + x255 + "Part: 1 (40)" + kStill + x255 + "Part: 1 (40)" + kMoved +
              std::string(295, 'y') + "Part: 1 (41)" + kStill + std::string(295, 'y') + "Part: 1 (41)" + kMoved,
-         1, {{{40}, 2}}},
-        {"no parts: header: nothing, frame count kept", "frames: 2 MaFrame 1 Part: 1 (40)" + kStill + "Part: 1 (40)" + kMoved,
-         7, {}},
-        {"frames: only before parts:", "frames: 2 parts: 1 MaFrame 1 Part: 1 (40)" + kStill + "Part: 1 (40)" + kMoved,
-         7, {}},
+         1,
+         {{{40}, 2}}},
+        {"no parts: header: nothing, frame count kept",
+         "frames: 2 MaFrame 1 Part: 1 (40)" + kStill + "Part: 1 (40)" + kMoved,
+         7,
+         {}},
+        {"frames: only before parts:",
+         "frames: 2 parts: 1 MaFrame 1 Part: 1 (40)" + kStill + "Part: 1 (40)" + kMoved,
+         7,
+         {}},
         {"no MaFrame: no frames held, whatever the count says",
-         kHeader + "Part: 1 (40)" + kStill + "Part: 1 (40)" + kMoved, 0, {}},
+         kHeader + "Part: 1 (40)" + kStill + "Part: 1 (40)" + kMoved,
+         0,
+         {}},
         {"a count far beyond the MaFrame sections becomes the sections held",
          "parts: 1 frames: 2147483647 MaFrame 1 Part: 1 (40)" + kStill + "MaFrame 2 Part: 1 (40)" + kMoved +
              "MaFrame 3",
-         3, {{{40}, 2}}},
+         3,
+         {{{40}, 2}}},
         {"a count below the MaFrame sections is read as it stands",
-         "parts: 1 frames: 1 MaFrame 1 Part: 1 (40)" + kStill + "MaFrame 2 Part: 1 (40)" + kMoved, 1, {{{40}, 2}}},
+         "parts: 1 frames: 1 MaFrame 1 Part: 1 (40)" + kStill + "MaFrame 2 Part: 1 (40)" + kMoved,
+         1,
+         {{{40}, 2}}},
         {"a frame count that does not parse keeps the old one",
-         "parts: 1 frames: many MaFrame 1 Part: 1 (40)" + kStill + "Part: 1 (40)" + kMoved, 7, {{{40}, 2}}},
+         "parts: 1 frames: many MaFrame 1 Part: 1 (40)" + kStill + "Part: 1 (40)" + kMoved,
+         7,
+         {{{40}, 2}}},
         {"a negative frame count is read as it stands", "parts: 1 frames: -5", -5, {}},
-        {"keywords match exactly, case included",
-         "Parts: 1 frames: 2 parts:x 1 PARTS: 1", 7, {}},
+        {"keywords match exactly, case included", "Parts: 1 frames: 2 parts:x 1 PARTS: 1", 7, {}},
         {"an empty file", "", 7, {}},
     };
     for (const Case& c : cases) {
@@ -116,15 +123,15 @@ TEST(FrameFile, TableOfSmallFiles)
 TEST(FrameFile, RecordsThatDoNotParseAreDroppedWhole)
 {
     const char* const bad[] = {
-        "Part: 0 ()" ,
+        "Part: 0 ()",
         "Part: 26 (1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26)",
         "Part: -1 (40)",
         "Part: two (40)",
-        "Part: 2 (40)",               // one id where two are counted
-        "Part: 1 40",                 // no parenthesis
-        "Part: 1 (40 )",              // the parenthesis must follow the last id
+        "Part: 2 (40)",   // one id where two are counted
+        "Part: 1 40",     // no parenthesis
+        "Part: 1 (40 )",  // the parenthesis must follow the last id
         "Part: 2 (40 x)",
-        "Part: 1 (4000000000)",       // beyond the int range
+        "Part: 1 (4000000000)",                 // beyond the int range
         "Part: 1 (40) 1 0 0 0 1 0 0 0 1 10 0",  // eleven numbers, then the next record's token
         "Part: 1 (40) 1 0 0 0 1 0 0 0 1 10 0 zero",
         "Part: 1 (40) 1 0 0 0 1 0 0 0 1 10 0 1e",

@@ -4,6 +4,7 @@
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "animation/mechanism_animation.h"
+#include "placement_test_support.h"
 #include "plugin_test_folder.h"
 
 #include "LightFileFactory.h"
@@ -45,24 +46,8 @@ ProError placementOf(ProAppId, const ComponentPath* path, ProBoolean bottomUp, P
     return placementAnswer.status;
 }
 
-ComponentPath pathOf(std::vector<int> ids)
-{
-    ComponentPath path = {};
-    path.count = static_cast<int>(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
-        path.ids[i] = ids[i];
-    }
-    return path;
-}
-
-PlacementMatrix translation(double x, double y, double z)
-{
-    PlacementMatrix m = PlacementMatrix::identity();
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    m.m[3][2] = z;
-    return m;
-}
+using placementtest::pathOf;
+using placementtest::translation;
 
 // A quarter turn about z, then moved.
 PlacementMatrix quarterTurnAt(double x, double y, double z)
@@ -126,8 +111,13 @@ TEST(AnimationTimestamp, MillisecondsInSinglePrecisionWithoutOverflow)
         int32_t frame;
         int expected;
     } cases[] = {
-        {0, 0}, {1, 40}, {2, 80}, {99, 3960}, {50000000, 2000000000},
-        {53687091, INT_MAX}, {INT_MAX, INT_MAX},  // past the int range: its limit
+        {0, 0},
+        {1, 40},
+        {2, 80},
+        {99, 3960},
+        {50000000, 2000000000},
+        {53687091, INT_MAX},
+        {INT_MAX, INT_MAX},  // past the int range: its limit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(animationTimestamp(c.frame, 25), c.expected) << c.frame;

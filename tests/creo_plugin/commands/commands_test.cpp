@@ -1,5 +1,6 @@
 // The six commands through the simulated host, which loads the built plug-in.
 #include "creo_host.h"
+#include "dialog_test_support.h"
 #include "plugin_test_folder.h"
 #include "core/settings_file.h"
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using dialogtest::joined;
 
 const char* const kManual = "ZV8_Manual_Selection";
 const char* const kAutomatic = "ZV8_Automatic_Selection";
@@ -48,18 +51,12 @@ protected:
         }
     }
 
-    static std::string joined(const std::vector<std::string>& lines)
-    {
-        std::string text;
-        for (const auto& line : lines) text += line + "\n";
-        return text;
-    }
-
     std::vector<std::string> commandCalls() const
     {
         std::vector<std::string> calls;
         for (const auto& call : host->calls()) {
-            if (call.rfind("ProCmd", 0) == 0) calls.push_back(call);
+            if (call.rfind("ProCmd", 0) == 0)
+                calls.push_back(call);
         }
         return calls;
     }
@@ -99,12 +96,12 @@ TEST_F(CommandsTest, RegistersSixCommandsInOrderWithTheirProperties)
     // The selection commands are designated as they are added and get their
     // icons afterwards; the other four get their icons as they are added and
     // are designated afterwards.
-    EXPECT_EQ(commandCalls(), (std::vector<std::string>{
-                                  "ProCmdActionAdd", "ProCmdDesignate", "ProCmdActionAdd", "ProCmdDesignate",
-                                  "ProCmdIconSet", "ProCmdIconSet",
-                                  "ProCmdActionAdd", "ProCmdIconSet", "ProCmdActionAdd", "ProCmdIconSet",
-                                  "ProCmdActionAdd", "ProCmdIconSet", "ProCmdActionAdd", "ProCmdIconSet",
-                                  "ProCmdDesignate", "ProCmdDesignate", "ProCmdDesignate", "ProCmdDesignate"}));
+    EXPECT_EQ(commandCalls(),
+              (std::vector<std::string>{"ProCmdActionAdd", "ProCmdDesignate", "ProCmdActionAdd", "ProCmdDesignate",
+                                        "ProCmdIconSet", "ProCmdIconSet", "ProCmdActionAdd", "ProCmdIconSet",
+                                        "ProCmdActionAdd", "ProCmdIconSet", "ProCmdActionAdd", "ProCmdIconSet",
+                                        "ProCmdActionAdd", "ProCmdIconSet", "ProCmdDesignate", "ProCmdDesignate",
+                                        "ProCmdDesignate", "ProCmdDesignate"}));
 
     struct Expected {
         const char* name;
@@ -116,10 +113,9 @@ TEST_F(CommandsTest, RegistersSixCommandsInOrderWithTheirProperties)
     const Expected expected[] = {
         {kManual, "zv_update_unchecked.png", "zelvanePluginSettingsManual", "zelvanePluginSettingsManualHelp",
          "zelvanePluginSettingsManualHelp"},
-        {kAutomatic, "zv_update_checked.png", "zelvanePluginSettingsAutomatic",
-         "zelvanePluginSettingsAutomaticHelp", "zelvanePluginSettingsAutomaticHelp"},
-        {kSettings, "zv_settings.png", "zelvanePluginSettings", "zelvanePluginSettingsHelp",
-         "Zelvane Plugin Settings"},
+        {kAutomatic, "zv_update_checked.png", "zelvanePluginSettingsAutomatic", "zelvanePluginSettingsAutomaticHelp",
+         "zelvanePluginSettingsAutomaticHelp"},
+        {kSettings, "zv_settings.png", "zelvanePluginSettings", "zelvanePluginSettingsHelp", "Zelvane Plugin Settings"},
         {kRender, "zv_render.png", "zelvanePluginRender", "zelvanePluginRenderHelp", "Zelvane Plugin Render"},
         {kExport, "zv_export.png", "zelvanePluginExport", "zelvanePluginExportHelp", "Zelvane Plugin Export"},
         {kUpdate, "zv_update.png", "zelvanePluginUpdate", "zelvanePluginUpdateHelp", "Zelvane Plugin Update"},
@@ -155,8 +151,7 @@ TEST_F(CommandsTest, SelectionCommandsSwapIconsAndSaveTheMode)
               (std::vector<std::string>{"zv_update_checked.png", "zv_update_unchecked.png", "unchecked.png"}));
 
     EXPECT_EQ(host->runCommand(kAutomatic), 0);
-    EXPECT_NE(readFile(settingsFileName()).find("<selectionMode>automatic</selectionMode>"),
-              std::string::npos);
+    EXPECT_NE(readFile(settingsFileName()).find("<selectionMode>automatic</selectionMode>"), std::string::npos);
     EXPECT_EQ(host->command(kAutomatic)->icon(), "checked.png");
     EXPECT_EQ(host->command(kManual)->icon(), "unchecked.png");
     EXPECT_EQ(host->command(kAutomatic)->iconHistory.size(), 5u);
@@ -173,7 +168,8 @@ TEST_F(CommandsTest, ExportOffersTheSaveDialogAtTheLastSceneFile)
     const Case cases[] = {
         {"windows path", "C:\\scenes\\car.zvs", "C:\\scenes", "car.zvs"},
         {"no path yet", "", "", ""},
-        {"name too long for its field", "C:\\scenes\\nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "C:\\scenes", ""},
+        {"name too long for its field", "C:\\scenes\\nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+         "C:\\scenes", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,12 +178,8 @@ TEST_F(CommandsTest, ExportOffersTheSaveDialogAtTheLastSceneFile)
         host->script().cancelSaveDialog();
         EXPECT_EQ(host->runCommand(kExport), 0);
         ASSERT_EQ(host->fileDialogs().size(), 1u);
-        const sim::FileDialogRequest& request = host->fileDialogs()[0];
-        EXPECT_EQ(request.kind, "save");
-        EXPECT_EQ(request.title, "Save as zvs");
-        EXPECT_EQ(request.filter, "*.zvs");
-        EXPECT_EQ(request.startFolder, c.startFolder);
-        EXPECT_EQ(request.defaultName, c.defaultName);
+        dialogtest::expectFileDialog(host->fileDialogs()[0], "save", "Save as zvs", "*.zvs", c.startFolder,
+                                     c.defaultName);
     }
 }
 

@@ -8,10 +8,7 @@
 
 namespace {
 
-ProMdl fakeModel(uintptr_t n)
-{
-    return reinterpret_cast<ProMdl>(n);
-}
+ProMdl fakeModel(uintptr_t n) { return reinterpret_cast<ProMdl>(n); }
 
 // A path whose unused id slots hold `filler`, to show they are never read.
 ComponentPath makePath(std::initializer_list<int> ids, ProMdl owner = fakeModel(0x1000), int filler = 0)
@@ -28,15 +25,9 @@ ComponentPath makePath(std::initializer_list<int> ids, ProMdl owner = fakeModel(
     return path;
 }
 
-bool less(const ComponentPath& a, const ComponentPath& b)
-{
-    return ComponentPathOrder()(a, b);
-}
+bool less(const ComponentPath& a, const ComponentPath& b) { return ComponentPathOrder()(a, b); }
 
-std::vector<int> idsOf(const ComponentPath& path)
-{
-    return std::vector<int>(path.ids, path.ids + path.count);
-}
+std::vector<int> idsOf(const ComponentPath& path) { return std::vector<int>(path.ids, path.ids + path.count); }
 
 }  // namespace
 

@@ -15,10 +15,7 @@ namespace fs = std::filesystem;
 class PluginObjectTest : public ::testing::Test {
 protected:
     void TearDown() override { terminatePlugin(); }
-    static void writeSettings(const std::string& content)
-    {
-        writeFile(settingsFileName(), content);
-    }
+    static void writeSettings(const std::string& content) { writeFile(settingsFileName(), content); }
 
     PluginTestFolder folder;
 };

@@ -37,10 +37,11 @@ TEST(RequestGuard, TheFirstErrorFailsTheRequestAndStopsEveryLaterCallback)
         // Every later callback answers the stop without running; a filter
         // hands its item to the action that stops the visit.
         EXPECT_EQ(guardRequestCallback("later", [&] { ++ran; }), PRO_TK_GENERAL_ERROR);
-        EXPECT_EQ(guardRequestFilter("filter", [&] {
-                      ++ran;
-                      return PRO_TK_CONTINUE;
-                  }),
+        EXPECT_EQ(guardRequestFilter("filter",
+                                     [&] {
+                                         ++ran;
+                                         return PRO_TK_CONTINUE;
+                                     }),
                   PRO_TK_GENERAL_ERROR);
         EXPECT_EQ(ran, 1);
         // RequestFailed unwinding through an enclosing callback is not told again.

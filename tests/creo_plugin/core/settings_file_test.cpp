@@ -61,25 +61,24 @@ TEST_F(SettingsFileTest, WritesTheNineElementsInOrder)
     PluginSettings s;
     s.exportPath = L"C:\\scenes\\car.zvs";
     ASSERT_TRUE(writeSettingsFile(file, s));
-    EXPECT_EQ(readFile(),
-              "<?xml version=\"1.0\"?>\n"
-              "<zelvane8_plugin_settings>\n"
-              "    <tessellationQuality>0.200000</tessellationQuality>\n"
-              "    <upAxis>1</upAxis>\n"
-              "    <selectionMode>automatic</selectionMode>\n"
-              "    <includeNURBS>true</includeNURBS>\n"
-              "    <separateMaterials>true</separateMaterials>\n"
-              "    <useAssemblyMaterials>true</useAssemblyMaterials>\n"
-              "    <promptForMechanism>false</promptForMechanism>\n"
-              "    <exportPath>C:\\scenes\\car.zvs</exportPath>\n"
-              "    <fraPath></fraPath>\n"
-              "</zelvane8_plugin_settings>\n");
+    EXPECT_EQ(readFile(), "<?xml version=\"1.0\"?>\n"
+                          "<zelvane8_plugin_settings>\n"
+                          "    <tessellationQuality>0.200000</tessellationQuality>\n"
+                          "    <upAxis>1</upAxis>\n"
+                          "    <selectionMode>automatic</selectionMode>\n"
+                          "    <includeNURBS>true</includeNURBS>\n"
+                          "    <separateMaterials>true</separateMaterials>\n"
+                          "    <useAssemblyMaterials>true</useAssemblyMaterials>\n"
+                          "    <promptForMechanism>false</promptForMechanism>\n"
+                          "    <exportPath>C:\\scenes\\car.zvs</exportPath>\n"
+                          "    <fraPath></fraPath>\n"
+                          "</zelvane8_plugin_settings>\n");
 }
 
 TEST_F(SettingsFileTest, RoundTripReproducesEveryValue)
 {
     PluginSettings saved = distinctSettings();
-    saved.tessellationQuality = 0.1234567;  // comes back rounded to six decimals
+    saved.tessellationQuality = 0.1234567;                           // comes back rounded to six decimals
     saved.exportPath = L"C:\\Szenen\\K\u00e4fer \u00e9t\u00e9.zvs";  // within Windows-1252
     ASSERT_TRUE(writeSettingsFile(file, saved));
 
@@ -165,11 +164,11 @@ TEST_F(SettingsFileTest, ReadRules)
         {"selection Manual", "<r><selectionMode>Manual</selectionMode></r>", [](PluginSettings&) {}},
         {"selection automatic", "<r><selectionMode>automatic</selectionMode></r>",
          [](PluginSettings& s) { s.selectionMode = 0; }},
-        {"bool True", "<r><includeNURBS>True</includeNURBS></r>",
-         [](PluginSettings& s) { s.includeNURBS = false; }},
+        {"bool True", "<r><includeNURBS>True</includeNURBS></r>", [](PluginSettings& s) { s.includeNURBS = false; }},
         {"bool 1", "<r><promptForMechanism>1</promptForMechanism></r>",
          [](PluginSettings& s) { s.promptForMechanism = false; }},
-        {"bool true", "<r><separateMaterials>true</separateMaterials><useAssemblyMaterials>true</useAssemblyMaterials></r>",
+        {"bool true",
+         "<r><separateMaterials>true</separateMaterials><useAssemblyMaterials>true</useAssemblyMaterials></r>",
          [](PluginSettings& s) {
              s.separateMaterials = true;
              s.useAssemblyMaterials = true;

@@ -8,6 +8,7 @@
 #include "in_process_host.h"
 #include "platform/text.h"
 #include "live_link_test_support.h"
+#include "placement_test_support.h"
 #include "request_test_support.h"
 #include "core/settings_file.h"
 
@@ -37,24 +38,9 @@ std::string settingsWithPrompt(const std::string& fraPath)
     return "<s><promptForMechanism>true</promptForMechanism><fraPath>" + fraPath + "</fraPath></s>";
 }
 
-std::vector<std::string> valuesOf(const sim::Dialog& dialog, const std::string& function, const std::string& component)
-{
-    std::vector<std::string> values;
-    for (const sim::DialogCall& call : dialog.calls) {
-        if (call.function == function && call.component == component) {
-            values.push_back(call.value);
-        }
-    }
-    return values;
-}
+using dialogtest::valuesOf;
 
-ComponentPath pathOf(int id)
-{
-    ComponentPath path = {};
-    path.count = 1;
-    path.ids[0] = id;
-    return path;
-}
+using placementtest::pathOf;
 
 // The built plug-in in the simulated host, on a part, with the prompt on.
 class AnimationDialogTest : public ::testing::Test {
@@ -82,10 +68,7 @@ protected:
     void TearDown() override
     {
         if (host) {
-            host->terminate();
-            EXPECT_TRUE(host->errors().empty()) << joined(host->errors());
-            EXPECT_EQ(host->liveAllocations(), 0u) << "the panel's text not given back";
-            EXPECT_TRUE(host->script().unused().empty()) << joined(host->script().unused());
+            dialogtest::expectCleanEnd(*host, "the panel's text not given back");
         }
     }
 
@@ -111,12 +94,12 @@ TEST_F(AnimationDialogTest, BuildsItsComponentsInOrderAndCancelEndsTheRequest)
         {"Zelvane_Animation_Label", "label", kDialog, 0, 0, 1, messageText("zelvanePluginAnimationLabel"), ""},
         {"Zelvane_Animation_Layout", "layout", kDialog, 1, 0, 1, "", ""},
         {kPanel, "inputpanel", "Zelvane_Animation_Layout", 0, 0, 1, "", ""},
-        {"Zelvane_Animation_Browse", "pushbutton", "Zelvane_Animation_Layout", 0, 1, 1, messageText("zelvanePluginBrowse"),
-         ""},
+        {"Zelvane_Animation_Browse", "pushbutton", "Zelvane_Animation_Layout", 0, 1, 1,
+         messageText("zelvanePluginBrowse"), ""},
         {"Zelvane_OK_Separator", "separator", kDialog, 2, 0, 1, "", ""},
         {"Zelvane_Animation_OK_Layout", "layout", kDialog, 3, 0, 1, "", ""},
-        {"Zelvane_Animation_Export", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 0, 1, messageText("zelvanePluginOk"),
-         messageText("zelvanePluginAnimationExportHelp")},
+        {"Zelvane_Animation_Export", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 0, 1,
+         messageText("zelvanePluginOk"), messageText("zelvanePluginAnimationExportHelp")},
         {"Zelvane_Animation_Cancel", "pushbutton", "Zelvane_Animation_OK_Layout", 0, 1, 1,
          messageText("zelvanePluginCancel"), messageText("zelvanePluginCancel")},
     };
@@ -173,12 +156,8 @@ TEST_F(AnimationDialogTest, BrowseStartsAtTheStoredFrameFile)
         host->script().dialog(kDialog).press("Zelvane_Animation_Browse").press("Zelvane_Animation_Cancel");
         const sim::Dialog& dialog = runRender("");
         ASSERT_EQ(host->fileDialogs().size(), 1u);
-        const sim::FileDialogRequest& request = host->fileDialogs()[0];
-        EXPECT_EQ(request.kind, "open");
-        EXPECT_EQ(request.title, "Locate .fra animation");
-        EXPECT_EQ(request.filter, "*.fra");
-        EXPECT_EQ(request.startFolder, c.folder);
-        EXPECT_EQ(request.defaultName, c.name);
+        dialogtest::expectFileDialog(host->fileDialogs()[0], "open", "Locate .fra animation", "*.fra", c.folder,
+                                     c.name);
         EXPECT_EQ(dialog.component(kPanel)->attribute("value"), c.fraPath);  // a cancelled Browse changes nothing
     }
 }
@@ -218,10 +197,7 @@ TEST_F(AnimationDialogTest, OpensInsideTheSettingsDialogsRender)
 {
     writeFile(settingsFileName(), "<s/>");
     host = requesttest::startHost(requesttest::PartFixture().xml());
-    host->script()
-        .dialog("Zelvane_Settings")
-        .check("ZelVane_Mechanism_Prompt_Check", true)
-        .press("Zelvane_Export");
+    host->script().dialog("Zelvane_Settings").check("ZelVane_Mechanism_Prompt_Check", true).press("Zelvane_Export");
     host->script().dialog(kDialog).press("Zelvane_Animation_Cancel");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Settings"), 0);
@@ -245,7 +221,7 @@ protected:
         ASSERT_EQ(host.start(), 0);
         ASSERT_NE(ThePlugin, nullptr);
         // Something an earlier read left, to see whether the table changes.
-        plugin().animationMap[pathOf(99)] = {PlacementMatrix::identity(), PlacementMatrix::identity()};
+        plugin().animationMap[pathOf({99})] = {PlacementMatrix::identity(), PlacementMatrix::identity()};
         plugin().frameCount = 5;
     }
     void TearDown() override
@@ -293,7 +269,7 @@ TEST_F(AnimationDialogInProcessTest, ExportStoresThePanelsPathSavesAndReadsTheFi
             startWith("C:\\old.fra");
         }
         plugin().animationMap.clear();
-        plugin().animationMap[pathOf(99)] = {PlacementMatrix::identity(), PlacementMatrix::identity()};
+        plugin().animationMap[pathOf({99})] = {PlacementMatrix::identity(), PlacementMatrix::identity()};
         plugin().frameCount = 5;
         sim::DialogSteps user = steps();
         if (c.browse) {

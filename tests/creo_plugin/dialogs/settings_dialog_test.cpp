@@ -67,10 +67,7 @@ protected:
     void TearDown() override
     {
         if (host) {
-            host->terminate();
-            EXPECT_TRUE(host->errors().empty()) << joined(host->errors());
-            EXPECT_EQ(host->liveAllocations(), 0u) << "host arrays not given back";
-            EXPECT_TRUE(host->script().unused().empty()) << joined(host->script().unused());
+            dialogtest::expectCleanEnd(*host, "host arrays not given back");
         }
     }
 
@@ -84,16 +81,7 @@ double number(const sim::DialogComponent& component, const std::string& attribut
 }
 
 // The values one function was called with on one component, in order.
-std::vector<std::string> valuesOf(const sim::Dialog& dialog, const std::string& function, const std::string& component)
-{
-    std::vector<std::string> values;
-    for (const sim::DialogCall& call : dialog.calls) {
-        if (call.function == function && call.component == component) {
-            values.push_back(call.value);
-        }
-    }
-    return values;
-}
+using dialogtest::valuesOf;
 
 }  // namespace
 
@@ -171,8 +159,8 @@ TEST_F(SettingsDialogTest, BuildsEveryComponentInOrderWithItsPlaceAndTexts)
     EXPECT_EQ(slider.attribute("integer"), "2000");
     EXPECT_EQ(slider.attribute("orientation"), "0");
     EXPECT_TRUE(slider.tracking);
-    for (const char* check : {"ZelVane_Separate_Materials_Check", "ZelVane_Use_Assembly_Materials_Check",
-                              "ZelVane_NURBS_Check"}) {
+    for (const char* check :
+         {"ZelVane_Separate_Materials_Check", "ZelVane_Use_Assembly_Materials_Check", "ZelVane_NURBS_Check"}) {
         EXPECT_TRUE(dialog.component(check)->checked) << check;
     }
     EXPECT_FALSE(dialog.component("ZelVane_Mechanism_Prompt_Check")->checked);
@@ -184,17 +172,16 @@ TEST_F(SettingsDialogTest, BuildsEveryComponentInOrderWithItsPlaceAndTexts)
     const sim::DialogComponent& selection = *dialog.component("Zelvane_Update_Radiogroup");
     EXPECT_EQ(selection.names, (std::vector<std::string>{"automatic", "manual"}));
     EXPECT_EQ(selection.labels, (std::vector<std::string>{messageText("zelvanePluginSettingsAutomatic"),
-                                                           messageText("zelvanePluginSettingsManual")}));
+                                                          messageText("zelvanePluginSettingsManual")}));
     EXPECT_EQ(selection.selected, std::vector<std::string>{"automatic"});
 
     // Call orders: the spin box's and the slider's set-up, states after texts,
     // selections last, the four actions once every component exists.
     EXPECT_EQ(callsOn(dialog, "stepbox"),
-              (std::vector<std::string>{"ProUIDialogSpinboxAdd", "ProUISpinboxInputtypeSet", "ProUISpinboxDigitsSet",
-                                        "ProUISpinboxDoubleSet", "ProUISpinboxDoubleincrementSet",
-                                        "ProUISpinboxFastdoubleincrementSet", "ProUISpinboxMindoubleSet",
-                                        "ProUISpinboxMaxdoubleSet", "ProUISpinboxUpdateActionSet",
-                                        "ProUISpinboxHelptextSet"}));
+              (std::vector<std::string>{
+                  "ProUIDialogSpinboxAdd", "ProUISpinboxInputtypeSet", "ProUISpinboxDigitsSet", "ProUISpinboxDoubleSet",
+                  "ProUISpinboxDoubleincrementSet", "ProUISpinboxFastdoubleincrementSet", "ProUISpinboxMindoubleSet",
+                  "ProUISpinboxMaxdoubleSet", "ProUISpinboxUpdateActionSet", "ProUISpinboxHelptextSet"}));
     EXPECT_EQ(callsOn(dialog, "Zelvane_Tess_Level_Slider"),
               (std::vector<std::string>{"ProUIDialogSliderAdd", "ProUISliderLengthSet", "ProUISliderMinintegerSet",
                                         "ProUISliderMaxintegerSet", "ProUISliderIntegerSet",
@@ -203,8 +190,9 @@ TEST_F(SettingsDialogTest, BuildsEveryComponentInOrderWithItsPlaceAndTexts)
     EXPECT_EQ(callsOn(dialog, "ZelVane_NURBS_Check"),
               (std::vector<std::string>{"ProUIDialogCheckbuttonAdd", "ProUICheckbuttonTextSet",
                                         "ProUICheckbuttonHelptextSet", "ProUICheckbuttonSet"}));
-    EXPECT_EQ(callsOn(dialog, "ZelVane_Use_Assembly_Materials_Check"),
-              (std::vector<std::string>{"ProUIDialogCheckbuttonAdd", "ProUICheckbuttonTextSet", "ProUICheckbuttonSet"}));
+    EXPECT_EQ(
+        callsOn(dialog, "ZelVane_Use_Assembly_Materials_Check"),
+        (std::vector<std::string>{"ProUIDialogCheckbuttonAdd", "ProUICheckbuttonTextSet", "ProUICheckbuttonSet"}));
     EXPECT_EQ(callsOn(dialog, "Zelvane_Axis_Radiogroup"),
               (std::vector<std::string>{"ProUIDialogRadiogroupAdd", "ProUIRadiogroupNamesSet",
                                         "ProUIRadiogroupLabelsSet", "ProUIRadiogroupOrientationSet",
@@ -217,7 +205,8 @@ TEST_F(SettingsDialogTest, BuildsEveryComponentInOrderWithItsPlaceAndTexts)
             actionsOn.push_back(call.component);
         }
     }
-    EXPECT_EQ(actionsOn, (std::vector<std::string>{"Zelvane_Update", "Zelvane_Export", "Zelvane_OK", "Zelvane_Cancel"}));
+    EXPECT_EQ(actionsOn,
+              (std::vector<std::string>{"Zelvane_Update", "Zelvane_Export", "Zelvane_OK", "Zelvane_Cancel"}));
 
     EXPECT_EQ(dialog.resourceFile, "");
     EXPECT_FALSE(dialog.resizable);
@@ -232,10 +221,17 @@ TEST(SettingsDialogConversions, SliderPositionAndQuality)
         double quality;
         int position;
     } cases[] = {
-        {0.2, 2000}, {0.57, 5699},  // 0.57 x 10000.0 is just below 5700 in double precision
-        {0.0, 0},    {1.0, 10000},  {0.99999, 9999},
+        {0.2, 2000},
+        {0.57, 5699},  // 0.57 x 10000.0 is just below 5700 in double precision
+        {0.0, 0},
+        {1.0, 10000},
+        {0.99999, 9999},
         // A hand-edited settings file: the nearer end of the slider, never an overflowing conversion.
-        {-0.5, 0},   {5.0, 10000},  {1e300, 10000}, {-1e300, 0}, {std::numeric_limits<double>::quiet_NaN(), 0},
+        {-0.5, 0},
+        {5.0, 10000},
+        {1e300, 10000},
+        {-1e300, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sliderPositionFor(c.quality), c.position) << c.quality;
@@ -259,13 +255,15 @@ TEST_F(SettingsDialogTest, SpinBoxAndSliderFollowEachOther)
         {"spin box typed", [](sim::DialogSteps& s) { s.set("stepbox", 0.57); }, 0.57, 5699, "0.570000"},
         {"slider moved", [](sim::DialogSteps& s) { s.drag("Zelvane_Tess_Level_Slider", {5700}); },
          static_cast<double>(0.57f), 5700, "0.570000"},
-        {"slider dragged: every position passes", [](sim::DialogSteps& s) {
+        {"slider dragged: every position passes",
+         [](sim::DialogSteps& s) {
              s.drag("Zelvane_Tess_Level_Slider", {100, 2500, 7300});
-         }, static_cast<double>(0.73f), 7300, "0.730000"},
+         },
+         static_cast<double>(0.73f), 7300, "0.730000"},
         {"spin box arrows", [](sim::DialogSteps& s) { s.step("stepbox", "up").step("stepbox", "fast_up"); },
          0.2 + 0.05 + 0.1, 3500, "0.350000"},
-        {"spin box stops at its maximum", [](sim::DialogSteps& s) { s.set("stepbox", 0.95).step("stepbox", "fast_up"); },
-         1.0, 10000, "1.000000"},
+        {"spin box stops at its maximum",
+         [](sim::DialogSteps& s) { s.set("stepbox", 0.95).step("stepbox", "fast_up"); }, 1.0, 10000, "1.000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -416,10 +414,7 @@ TEST_F(SettingsDialogTest, RenderAndUpdateButtonsSaveThenRunTheirRequest)
 // the dialog filled from the settings file rather than from memory.
 class SettingsDialogInProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        host.state.session.parseFixture(requesttest::PartFixture().xml());
-    }
+    void SetUp() override { host.state.session.parseFixture(requesttest::PartFixture().xml()); }
     void startWith(const std::string& settingsXml)
     {
         if (!settingsXml.empty()) {
@@ -516,9 +511,8 @@ TEST_F(SettingsDialogStandinTest, RenderAndUpdateSendWithTheDialogsSettings)
 // the plug-in: the host's frame of the button sees none.
 TEST_F(SettingsDialogInProcessTest, AFailingRequestFromTheDialogRaisesNothingIntoTheHost)
 {
-    SIM_HOST_FUNCTION(host.state.table, ProModeCurrentGet, [](ProAppId, int*) -> ProError {
-        throw std::runtime_error("the host failed");
-    });
+    SIM_HOST_FUNCTION(host.state.table, ProModeCurrentGet,
+                      [](ProAppId, int*) -> ProError { throw std::runtime_error("the host failed"); });
     startWith("");
     livetest::ScopedEnv registry("ZELVANE_REGISTRY", folder / "no-registry.xml");
     for (const char* button : {"Zelvane_Export", "Zelvane_Update"}) {

@@ -67,11 +67,10 @@ TEST_F(AssemblyGeometryTest, AnUpdateSendsTheGeometryOfChangedModelsAlone)
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
     const std::string path = folder / "gearbox.zvs";
     EXPECT_EQ(runExport(*host, path), kFinishedText);
-    const std::vector<std::string> everything = {"housing[400]:1:placed",        "shaft[400]:1:placed",
-                                                 "gear[400]:1:placed",           "bearing[400]:1:placed",
-                                                 "bearing[400]:1:placed",        "shaft_assembly[400]:1:placed",
-                                                 "bolt[400]:1:placed",           "bolt[400]:1:placed",
-                                                 "gearbox[400]:1:placed"};
+    const std::vector<std::string> everything = {
+        "housing[400]:1:placed", "shaft[400]:1:placed",   "gear[400]:1:placed",
+        "bearing[400]:1:placed", "bearing[400]:1:placed", "shaft_assembly[400]:1:placed",
+        "bolt[400]:1:placed",    "bolt[400]:1:placed",    "gearbox[400]:1:placed"};
     EXPECT_EQ(modelGroups(path), everything);
 
     // Nothing changed: every component's model group with its transform and
@@ -86,12 +85,12 @@ TEST_F(AssemblyGeometryTest, AnUpdateSendsTheGeometryOfChangedModelsAlone)
     EXPECT_EQ(modelGroups(saved[0]), everything);
     EXPECT_EQ(modelGroups(saved[1]),
               (std::vector<std::string>{"housing:0:placed", "shaft:0:placed", "gear:0:placed", "bearing:0:placed",
-                                        "bearing:0:placed", "shaft_assembly:0:placed", "bolt:0:placed",
-                                        "bolt:0:placed", "gearbox[400]:1:placed"}));
+                                        "bearing:0:placed", "shaft_assembly:0:placed", "bolt:0:placed", "bolt:0:placed",
+                                        "gearbox[400]:1:placed"}));
     EXPECT_EQ(modelGroups(saved[2]),
-              (std::vector<std::string>{"housing[400]:1:placed", "shaft:0:placed", "gear:0:placed",
-                                        "bearing:0:placed", "bearing:0:placed", "shaft_assembly:0:placed",
-                                        "bolt:0:placed", "bolt:0:placed", "gearbox[400]:1:placed"}));
+              (std::vector<std::string>{"housing[400]:1:placed", "shaft:0:placed", "gear:0:placed", "bearing:0:placed",
+                                        "bearing:0:placed", "shaft_assembly:0:placed", "bolt:0:placed", "bolt:0:placed",
+                                        "gearbox[400]:1:placed"}));
     // A bolt without its geometry still stands where it did.
     const scenereader::Scene update = scenereader::parseFile(saved[1]);
     const std::vector<const scenereader::Node*> bolts = update.findGroup("gearbox")->findAll("group");

@@ -12,8 +12,8 @@ const std::vector<std::string> kTriangles = {"0 0 0  1 0 0  0 1 0", "1 0 0  1 1 
 
 std::string twoSets()
 {
-    return facetSetXml(1, {kTriangles[0], kTriangles[1]}) +
-           "<facet_set id=\"2\"><facet points=\"" + kTriangles[2] + "\" normal=\"0 0.6 0.8\"/></facet_set>";
+    return facetSetXml(1, {kTriangles[0], kTriangles[1]}) + "<facet_set id=\"2\"><facet points=\"" + kTriangles[2] +
+           "\" normal=\"0 0.6 0.8\"/></facet_set>";
 }
 
 TEST(FacetedModel, OneObjectOfAllFacetsEachWithItsOwnVerticesAndNormal)
@@ -30,8 +30,8 @@ TEST(FacetedModel, OneObjectOfAllFacetsEachWithItsOwnVerticesAndNormal)
     EXPECT_EQ(geometry.param("vertices").floats(),
               (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 2, 1, 0, 2, 0, 1, 2}));
     EXPECT_EQ(geometry.param("normals").floats(),
-              (std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0.6f, 0.8f, 0, 0.6f,
-                                  0.8f, 0, 0.6f, 0.8f}));
+              (std::vector<float>{0, 0, 1, 0, 0, 1,    0,    0, 1,    0,    0, 1,    0,   0,
+                                  1, 0, 0, 1, 0, 0.6f, 0.8f, 0, 0.6f, 0.8f, 0, 0.6f, 0.8f}));
     EXPECT_EQ(geometry.param("triangles").ints(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_FALSE(geometry.hasParam("uv_tex"));
     EXPECT_TRUE(group.hasTransform());

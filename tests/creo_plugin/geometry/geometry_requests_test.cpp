@@ -107,8 +107,12 @@ TEST(GeometryRequests, TheSampleBracketExportsAsItsShapes)
     EXPECT_GT(box.high[2], 55.0);
     EXPECT_LT(box.high[2], 59.5);
     // Corners of the plate, the boss's rim and the disk's centre.
-    for (const std::array<float, 3>& p : {std::array<float, 3>{{60, 0, 0}}, {{6, 40, 50}}, {{60, 40, 6}},
-                                          {{41, 20, 6}}, {{41, 20, 20}}, {{33, 20, 20}}}) {
+    for (const std::array<float, 3>& p : {std::array<float, 3>{{60, 0, 0}},
+                                          {{6, 40, 50}},
+                                          {{60, 40, 6}},
+                                          {{41, 20, 6}},
+                                          {{41, 20, 20}},
+                                          {{33, 20, 20}}}) {
         EXPECT_TRUE(holds(all, p)) << p[0] << " " << p[1] << " " << p[2];
     }
     // Every boss point lies on its cylinder or its disk.

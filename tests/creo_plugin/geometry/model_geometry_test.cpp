@@ -3,6 +3,7 @@
 // without the send flag, which surfaces and quilts the filters keep, facet
 // sets beside the surfaces, and that nothing escapes to the host.
 #include "geometry_test_support.h"
+#include "placement_test_support.h"
 
 #include <cmath>
 
@@ -13,19 +14,12 @@ using namespace geometrytest;
 // Two 10 x 10 squares and a cylinder; the model is named "part", its node "node".
 const std::string kBody = planeXml(1, 0, 0, 10, 10) + planeXml(2, 0, 0, 10, 10, 5) + cylinderXml(3, 2, 0, 4);
 
-PlacementMatrix shifted(double x, double y, double z)
-{
-    PlacementMatrix m = PlacementMatrix::identity();
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    m.m[3][2] = z;
-    return m;
-}
+using placementtest::translation;
 
 TEST(ModelGeometry, WritesTheModelGroupWithAMaterialGroupPerMaterialThenItsTransform)
 {
     GeometryExport run(partXml(kBody));
-    const scenereader::Scene scene = run.run(shifted(1, 2, 3));
+    const scenereader::Scene scene = run.run(translation(1, 2, 3));
     const scenereader::Node& top = exported(scene);
 
     // The group carries the node's name; inside it the material group and
@@ -74,7 +68,7 @@ TEST(ModelGeometry, WithoutNurbsTheObjectsLieInTheModelGroup)
 TEST(ModelGeometry, WithoutTheSendFlagTheVisitsRunButOnlyGroupAndTransformAreWritten)
 {
     GeometryExport run(partXml(kBody + facetSetXml(1, {"0 0 0 1 0 0 0 1 0"})));
-    const scenereader::Scene scene = run.run(shifted(4, 5, 6), false);
+    const scenereader::Scene scene = run.run(translation(4, 5, 6), false);
     const scenereader::Node& top = exported(scene);
     ASSERT_EQ(outline(top), (std::vector<std::string>{"group node", "group node"}));
     for (const scenereader::Node& group : top.children) {
@@ -88,9 +82,9 @@ TEST(ModelGeometry, WithoutTheSendFlagTheVisitsRunButOnlyGroupAndTransformAreWri
                               "ProSolidFacetsetVisit", "ProFacetsetFacetVisit"}) {
         EXPECT_GT(run.callCount(asked), 0) << asked;
     }
-    for (const char* never : {"ProSurfaceTessellationGet", "ProSurfacetessellationinputAlloc",
-                              "ProSurfaceAppearancepropsGet", "ProFacetVerticesGet", "ProFacetNormalGet",
-                              "ProMdlToModelitem"}) {
+    for (const char* never :
+         {"ProSurfaceTessellationGet", "ProSurfacetessellationinputAlloc", "ProSurfaceAppearancepropsGet",
+          "ProFacetVerticesGet", "ProFacetNormalGet", "ProMdlToModelitem"}) {
         EXPECT_EQ(run.callCount(never), 0) << never;
     }
     run.expectClean();
@@ -98,7 +92,8 @@ TEST(ModelGeometry, WithoutTheSendFlagTheVisitsRunButOnlyGroupAndTransformAreWri
 
 TEST(ModelGeometry, AModelWithoutSurfacesOrFacetsWritesNothing)
 {
-    GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1, 0, "feature=\"2\"") + "<feature id=\"2\" type=\"917\" status=\"1\"/>"));
+    GeometryExport run(
+        partXml(planeXml(1, 0, 0, 1, 1, 0, "feature=\"2\"") + "<feature id=\"2\" type=\"917\" status=\"1\"/>"));
     const scenereader::Scene scene = run.run();
     EXPECT_TRUE(exported(scene).children.empty());
     run.expectClean();
@@ -110,7 +105,7 @@ TEST(ModelGeometry, SurfacesAndFacetsGiveTwoGroupsOfTheNodeNameTheSurfacesFirst)
     const scenereader::Scene scene = run.run();
     const scenereader::Node& top = exported(scene);
     ASSERT_EQ(outline(top), (std::vector<std::string>{"group node", "group node"}));
-    EXPECT_EQ(outline(top.children[0]), (std::vector<std::string>{"group part"}));  // the material group
+    EXPECT_EQ(outline(top.children[0]), (std::vector<std::string>{"group part"}));   // the material group
     EXPECT_EQ(outline(top.children[1]), (std::vector<std::string>{"object part"}));  // facets: no NURBS group
     run.expectClean();
 }
@@ -119,33 +114,31 @@ TEST(ModelGeometry, SurfacesAndFacetsGiveTwoGroupsOfTheNodeNameTheSurfacesFirst)
 // the one property that should keep it out or in.
 TEST(ModelGeometry, FiltersKeepActiveVisibleSurfacesAndQuilts)
 {
-    const std::string features =
-        "<layer name=\"OFF\" display=\"hidden\"/>"
-        "<feature id=\"2\" type=\"917\" status=\"suppressed\"/>"
-        "<feature id=\"3\" type=\"thread\"/>"
-        "<feature id=\"4\" type=\"917\" layer_status=\"0\"/>"
-        "<feature id=\"5\" type=\"917\"/>"
-        "<feature id=\"6\" type=\"917\"/>";
+    const std::string features = "<layer name=\"OFF\" display=\"hidden\"/>"
+                                 "<feature id=\"2\" type=\"917\" status=\"suppressed\"/>"
+                                 "<feature id=\"3\" type=\"thread\"/>"
+                                 "<feature id=\"4\" type=\"917\" layer_status=\"0\"/>"
+                                 "<feature id=\"5\" type=\"917\"/>"
+                                 "<feature id=\"6\" type=\"917\"/>";
     auto quiltXml = [](int id, int feature, const std::string& attributes, int surfaceId) {
         return "<quilt id=\"" + std::to_string(id) + "\" feature=\"" + std::to_string(feature) + "\" " + attributes +
                ">" + planeXml(surfaceId, 0, 0, 1, 1, surfaceId) + "</quilt>";
     };
-    const std::string body = features +
-                             planeXml(1, 0, 0, 1, 1) +                                 // kept
-                             planeXml(2, 0, 0, 1, 1, 0, "feature=\"2\"") +             // suppressed feature
-                             planeXml(3, 0, 0, 1, 1, 0, "feature=\"3\"") +             // thread feature
+    const std::string body = features + planeXml(1, 0, 0, 1, 1) +                          // kept
+                             planeXml(2, 0, 0, 1, 1, 0, "feature=\"2\"") +                 // suppressed feature
+                             planeXml(3, 0, 0, 1, 1, 0, "feature=\"3\"") +                 // thread feature
                              planeXml(4, 0, 0, 1, 1, 0, "feature=\"1\" inactive=\"1\"") +  // inactive
                              planeXml(5, 0, 0, 1, 1, 0, "feature=\"4\"") +  // a surface's feature layer: not asked
-                             quiltXml(1, 1, "", 11) +                        // kept
-                             quiltXml(2, 1, "hidden=\"1\"", 12) +            // hidden quilt
-                             quiltXml(3, 5, "feature_hidden=\"1\"", 13) +    // hidden feature
-                             quiltXml(4, 1, "backup=\"1\"", 14) +            // backup geometry
-                             quiltXml(5, 1, "layer_status=\"0\"", 15) +      // the quilt's layer status
-                             quiltXml(6, 4, "", 16) +                        // its feature's layer status
-                             quiltXml(7, 1, "inactive=\"1\"", 17) +          // inactive quilt
-                             quiltXml(8, 2, "", 18) +                        // suppressed feature
-                             quiltXml(9, 3, "", 19) +                        // thread feature
-                             quiltXml(10, 6, "layers=\"OFF\"", 20);          // a layer's display: not asked
+                             quiltXml(1, 1, "", 11) +                       // kept
+                             quiltXml(2, 1, "hidden=\"1\"", 12) +           // hidden quilt
+                             quiltXml(3, 5, "feature_hidden=\"1\"", 13) +   // hidden feature
+                             quiltXml(4, 1, "backup=\"1\"", 14) +           // backup geometry
+                             quiltXml(5, 1, "layer_status=\"0\"", 15) +     // the quilt's layer status
+                             quiltXml(6, 4, "", 16) +                       // its feature's layer status
+                             quiltXml(7, 1, "inactive=\"1\"", 17) +         // inactive quilt
+                             quiltXml(8, 2, "", 18) +                       // suppressed feature
+                             quiltXml(9, 3, "", 19) +                       // thread feature
+                             quiltXml(10, 6, "layers=\"OFF\"", 20);         // a layer's display: not asked
     GeometryExport run(partXml(body));
     run.run();
     EXPECT_EQ(run.tessellatedSurfaces(), (std::vector<int>{1, 5, 11, 20}));
@@ -156,10 +149,10 @@ TEST(ModelGeometry, FiltersKeepActiveVisibleSurfacesAndQuilts)
 // values of the queries do; a quilt's backup flag starts false.
 TEST(ModelGeometry, AFailedFilterQueryKeepsTheItem)
 {
-    const char* queries[] = {"ProSurfaceToGeomitem", "ProQuiltToGeomitem", "ProGeomitemFeatureGet",
-                             "ProFeatureStatusGet", "ProFeatureTypeGet", "ProGeomitemIsInactive",
+    const char* queries[] = {"ProSurfaceToGeomitem", "ProQuiltToGeomitem",       "ProGeomitemFeatureGet",
+                             "ProFeatureStatusGet",  "ProFeatureTypeGet",        "ProGeomitemIsInactive",
                              "ProModelitemIsHidden", "ProQuiltIsBackupgeometry", "ProQuiltIdGet",
-                             "ProLayerItemInit", "ProLayeritemStatusGet"};
+                             "ProLayerItemInit",     "ProLayeritemStatusGet"};
     for (const char* query : queries) {
         SCOPED_TRACE(query);
         GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + "<quilt id=\"1\" feature=\"1\">" +
@@ -183,9 +176,9 @@ TEST(ModelGeometry, AFailedFilterQueryKeepsTheItem)
 TEST(ModelGeometry, AnExceptionInAVisitCallbackFailsTheRequest)
 {
     struct Case {
-        const char* raising;     // the host function that raises inside callbacks
-        const char* lastVisit;   // the last visit the export starts
-        int actions;             // calls of that visit's callbacks' host function
+        const char* raising;    // the host function that raises inside callbacks
+        const char* lastVisit;  // the last visit the export starts
+        int actions;            // calls of that visit's callbacks' host function
     };
     const Case cases[] = {
         {"ProSurfaceToGeomitem", "ProSolidSurfaceVisit", 1},    // the surface filter
@@ -197,9 +190,10 @@ TEST(ModelGeometry, AnExceptionInAVisitCallbackFailsTheRequest)
     const char* const visits[] = {"ProSolidSurfaceVisit", "ProSolidQuiltVisit", "ProSolidFacetsetVisit"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raising);
-        GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + planeXml(3, 0, 0, 1, 1) + "<quilt id=\"1\" feature=\"1\">" +
-                                   planeXml(2, 0, 0, 1, 1, 1) + planeXml(4, 0, 0, 1, 1, 1) + "</quilt>" +
-                                   facetSetXml(1, {"0 0 0 1 0 0 0 1 0"}) + facetSetXml(2, {"0 0 0 1 0 0 0 1 0"})));
+        GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + planeXml(3, 0, 0, 1, 1) +
+                                   "<quilt id=\"1\" feature=\"1\">" + planeXml(2, 0, 0, 1, 1, 1) +
+                                   planeXml(4, 0, 0, 1, 1, 1) + "</quilt>" + facetSetXml(1, {"0 0 0 1 0 0 0 1 0"}) +
+                                   facetSetXml(2, {"0 0 0 1 0 0 0 1 0"})));
         run.host.state.throwingInCallbacks.insert(c.raising);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(run.runFailing());
@@ -248,8 +242,7 @@ TEST(ModelGeometry, SurfacesShareAnObjectPerMaterialRecordInRecordOrder)
     // Only the textured group's material links its texture.
     std::vector<std::string> shaders;
     for (const scenereader::Node& materialGroup : group.children) {
-        shaders.push_back(
-            objects(materialGroup).at(0)->child("material").param("surface").shaderNode().type);
+        shaders.push_back(objects(materialGroup).at(0)->child("material").param("surface").shaderNode().type);
     }
     EXPECT_EQ(shaders, (std::vector<std::string>{"tnx_diffuse", "tnx_diffuse", "tnx_diffuse", "tnx_advanced"}));
     run.expectClean();
@@ -271,8 +264,8 @@ TEST(ModelGeometry, FacetsTakeTheDefaultAppearanceBeforeTheModelsOwn)
     };
     const Case cases[] = {
         {"no default", "", "part:own:255:0:0"},
-        {"a named default", "<default_appearance name=\"ref\" label=\"Plate\" rgb=\"0 1 0\" texture=\"" +
-                                textures / "paper.png" + "\"/>",
+        {"a named default",
+         "<default_appearance name=\"ref\" label=\"Plate\" rgb=\"0 1 0\" texture=\"" + textures / "paper.png" + "\"/>",
          "part:plate:0:255:0"},
     };
     for (const Case& c : cases) {

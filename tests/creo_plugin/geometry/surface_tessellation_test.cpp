@@ -48,12 +48,9 @@ TEST(SurfaceTessellation, ChordHeightFollowsTheModelsSizeAndTheQuality)
         double tolerance;
     };
     const Case cases[] = {
-        {1.0, 1e-7, 1e-12},
-        {0.2, 0.000161, 1e-6},
-        {0.5, 0.0000694, 1e-7},
-        {0.0, 0.0005, 1e-12},          // below 1e-6: b = 0
-        {1e-7, 0.0005, 1e-12},
-        {1e-6, 0.00138, 1e-5},         // the curve jumps at 1e-6
+        {1.0, 1e-7, 1e-12},     {0.2, 0.000161, 1e-6},
+        {0.5, 0.0000694, 1e-7}, {0.0, 0.0005, 1e-12},   // below 1e-6: b = 0
+        {1e-7, 0.0005, 1e-12},  {1e-6, 0.00138, 1e-5},  // the curve jumps at 1e-6
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quality);
@@ -77,8 +74,8 @@ TEST(SurfaceTessellation, RetriesUpwardsThenDownwardsInStepsOfATenth)
 {
     struct Case {
         double quality;
-        std::string switches;        // the surface's tessellation switches
-        std::vector<double> tried;   // the qualities asked for
+        std::string switches;       // the surface's tessellation switches
+        std::vector<double> tried;  // the qualities asked for
         bool tessellated;
     };
     const double justBelowOne = 0.9999999999999999;
@@ -89,8 +86,10 @@ TEST(SurfaceTessellation, RetriesUpwardsThenDownwardsInStepsOfATenth)
         // Coarse heights fail: the first finer quality succeeds.
         {0.2, "fail_above=\"" + std::to_string(chordHeight(50, 0.25)) + "\"", {0.2, 0.3}, true},
         // Fine heights fail: every finer quality, then the first coarser one.
-        {0.2, "fail_below=\"" + std::to_string(chordHeight(50, 0.15)) + "\"",
-         {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, justBelowOne, 0.1}, true},
+        {0.2,
+         "fail_below=\"" + std::to_string(chordHeight(50, 0.15)) + "\"",
+         {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, justBelowOne, 0.1},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.quality) + " " + c.switches);

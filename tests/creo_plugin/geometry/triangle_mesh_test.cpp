@@ -59,7 +59,8 @@ TEST(TriangleMesh, SecondSurfaceIndicesAreShiftedByTheRunningOffset)
     EXPECT_EQ(mesh.vertices[3 * 10], 0.0f);  // the second surface's first vertex
     EXPECT_EQ(mesh.vertices[3 * 29], 19.0f);
     ASSERT_EQ(mesh.triangles.size(), 3u * (8 + 18));
-    EXPECT_EQ(std::vector<int32_t>(mesh.triangles.begin(), mesh.triangles.begin() + 3), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(std::vector<int32_t>(mesh.triangles.begin(), mesh.triangles.begin() + 3),
+              (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(std::vector<int32_t>(mesh.triangles.begin() + 24, mesh.triangles.begin() + 27),
               (std::vector<int32_t>{10, 11, 12}));
     EXPECT_EQ(mesh.triangles.back(), 29);
@@ -168,7 +169,8 @@ TEST(TriangleMesh, FacetsGetVerticesOfTheirOwnWithTheFacetsNormal)
     ASSERT_TRUE(appendFacet(mesh, first, up));
     ASSERT_TRUE(appendFacet(mesh, second, tilted));
     EXPECT_EQ(mesh.vertices, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
-    EXPECT_EQ(mesh.normals, (std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1, 0.6f, 0, 0.8f, 0.6f, 0, 0.8f, 0.6f, 0, 0.8f}));
+    EXPECT_EQ(mesh.normals,
+              (std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1, 0.6f, 0, 0.8f, 0.6f, 0, 0.8f, 0.6f, 0, 0.8f}));
     EXPECT_EQ(mesh.triangles, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(mesh.uv_tex.empty());
 }

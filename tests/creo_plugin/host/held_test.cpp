@@ -11,10 +11,7 @@ namespace {
 
 std::vector<int*> released;
 
-void recordRelease(int* record)
-{
-    released.push_back(record);
-}
+void recordRelease(int* record) { released.push_back(record); }
 
 int raiseOnRelease(int* record)
 {

@@ -98,10 +98,8 @@ TEST_F(HostArrayTest, ACountBesideAnArrayIsCutToItsKnownSize)
         const void* array;
         int expected;
     } cases[] = {
-        {"within the array", 3, five.data(), 3},
-        {"as long as the array", 5, five.data(), 5},
-        {"past the array", 7, five.data(), 5},
-        {"no array", 7, nullptr, 7},
+        {"within the array", 3, five.data(), 3}, {"as long as the array", 5, five.data(), 5},
+        {"past the array", 7, five.data(), 5},   {"no array", 7, nullptr, 7},
         {"size unknown", 7, notAnArray, 7},
     };
     for (const auto& c : cases) {

@@ -24,20 +24,17 @@ const char* kPart = R"(<creo_session current="bolt">
 
 // A scratch application folder, removed again at the end of the test.
 struct ScratchFolder {
-    ScratchFolder() {
-        path = fs::u8path(platform::makeTemporaryFolder("zv_kit_"));
-    }
+    ScratchFolder() { path = fs::u8path(platform::makeTemporaryFolder("zv_kit_")); }
     ~ScratchFolder() { fs::remove_all(path); }
     fs::path path;
 };
 
-int calls(const sim::CreoHost& host, const std::string& function) {
-    return host.callCount(function);
-}
+int calls(const sim::CreoHost& host, const std::string& function) { return host.callCount(function); }
 
 }  // namespace
 
-TEST(HostKit, StartsThePluginOnceWithTheHostsTable) {
+TEST(HostKit, StartsThePluginOnceWithTheHostsTable)
+{
     ProbeHost probe;
     ASSERT_EQ(probe.host.initialize(), 0);
     EXPECT_EQ(probe.state->initializeCount, 1);
@@ -47,7 +44,8 @@ TEST(HostKit, StartsThePluginOnceWithTheHostsTable) {
     EXPECT_TRUE(probe.host.errors().empty());
 }
 
-TEST(HostKit, AFailingStepReturnsItsCodeAndSkipsThePlugin) {
+TEST(HostKit, AFailingStepReturnsItsCodeAndSkipsThePlugin)
+{
     ScratchFolder noText;  // an application folder without a text folder
     struct Case {
         const char* what;
@@ -78,14 +76,16 @@ TEST(HostKit, AFailingStepReturnsItsCodeAndSkipsThePlugin) {
     }
 }
 
-TEST(HostKit, ThePluginsResultGoesBackToTheHost) {
+TEST(HostKit, ThePluginsResultGoesBackToTheHost)
+{
     ProbeHost probe;
     probe.state->initializeResult = 7;
     EXPECT_EQ(probe.host.initialize(), 7);
     EXPECT_EQ(probe.state->initializeCount, 1);
 }
 
-TEST(HostKit, AnExceptionFromThePluginStaysInTheKit) {
+TEST(HostKit, AnExceptionFromThePluginStaysInTheKit)
+{
     ProbeHost probe;
     probe.state->initializeThrows = true;
     EXPECT_EQ(probe.host.initialize(), PRO_KIT_PLUGIN_FAILED);
@@ -95,7 +95,8 @@ TEST(HostKit, AnExceptionFromThePluginStaysInTheKit) {
     EXPECT_EQ(PROBE_FUNCTION(probe, ProMdlCurrentGet)(&model), PRO_TK_GENERAL_ERROR);
 }
 
-TEST(HostKit, LooksEachHostFunctionUpOnceAndPassesTheAppIdFirst) {
+TEST(HostKit, LooksEachHostFunctionUpOnceAndPassesTheAppIdFirst)
+{
     ProbeHost probe;
     probe.host.loadModelText(kPart);
     probe.host.removeFunction("ProMdlTypeGet");
@@ -122,7 +123,8 @@ TEST(HostKit, LooksEachHostFunctionUpOnceAndPassesTheAppIdFirst) {
     EXPECT_EQ(calls(probe.host, "ProMdlTypeGet"), 0);
 }
 
-TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode) {
+TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode)
+{
     ProbeHost probe;
     probe.host.loadModelText(kPart);
     probe.host.removeFunction("ProMdlCurrentGet");
@@ -139,8 +141,9 @@ TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode) {
     EXPECT_EQ(model, nullptr);
     ProSelection* selections = nullptr;
     int count = -5;
-    EXPECT_EQ(PROBE_FUNCTION(probe, ProSelect)("prt_or_asm", -1, nullptr, nullptr, nullptr, nullptr, &selections, &count),
-              PRO_TK_GENERAL_ERROR);
+    EXPECT_EQ(
+        PROBE_FUNCTION(probe, ProSelect)("prt_or_asm", -1, nullptr, nullptr, nullptr, nullptr, &selections, &count),
+        PRO_TK_GENERAL_ERROR);
     EXPECT_EQ(count, -5);
 
     // The newer functions answer "not available".
@@ -158,15 +161,16 @@ TEST(HostKit, MissingFunctionsDoNothingAndReturnTheirCode) {
     EXPECT_EQ(backup, PRO_B_FALSE);
 }
 
-TEST(HostKit, AddsTheTextFolderToMessagesAndTheResourceFolderToIconsAndDialogs) {
+TEST(HostKit, AddsTheTextFolderToMessagesAndTheResourceFolderToIconsAndDialogs)
+{
     std::string text = nativePath(sourceRoot() + "/text");
     {
         ProbeHost probe;
         ASSERT_EQ(probe.host.initialize(), 0);
         ProLine buffer = L"";
         ASSERT_EQ(PROBE_FUNCTION(probe, ProMessageToBuffer)(buffer, L"zelvane_plugin_msg.txt", "zelvanePluginOk",
-                                                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                              nullptr, nullptr, nullptr, nullptr),
+                                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                            nullptr, nullptr, nullptr, nullptr),
                   PRO_TK_NO_ERROR);
         EXPECT_EQ(std::wstring(buffer), L"OK");
         const sim::Command* hello = probe.host.command("Probe_Hello");
@@ -197,7 +201,8 @@ TEST(HostKit, AddsTheTextFolderToMessagesAndTheResourceFolderToIconsAndDialogs) 
     }
 }
 
-TEST(HostKit, TerminateEndsThePluginOnceAndForgetsTheHost) {
+TEST(HostKit, TerminateEndsThePluginOnceAndForgetsTheHost)
+{
     ProbeHost probe;
     probe.host.loadModelText(kPart);
     ASSERT_EQ(probe.host.initialize(), 0);
@@ -210,7 +215,8 @@ TEST(HostKit, TerminateEndsThePluginOnceAndForgetsTheHost) {
     EXPECT_EQ(probe.host.runCommand("Probe_Hello"), -1);
 }
 
-TEST(HostKit, TextConversionsCutWholeCharactersAndTerminate) {
+TEST(HostKit, TextConversionsCutWholeCharactersAndTerminate)
+{
     char narrow[8];
     EXPECT_STREQ(hostWideToNarrow(narrow, L"bolt", 8), "bolt");
     // "ab" then three two-byte characters: only whole characters fit in 7 bytes.

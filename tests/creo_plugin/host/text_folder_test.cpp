@@ -17,57 +17,92 @@ namespace {
 
 std::string textFolder() { return std::string(ZV_SOURCE_ROOT) + "/text"; }
 
-std::string readFile(const fs::path& path) {
+std::string readFile(const fs::path& path)
+{
     std::ifstream file(path, std::ios::binary);
     std::ostringstream content;
     content << file.rdbuf();
     return content.str();
 }
 
-unsigned readBigEndian(const std::string& bytes, std::size_t at) {
+unsigned readBigEndian(const std::string& bytes, std::size_t at)
+{
     return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
            (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
 }
 
 // The CRC-32 of PNG chunks (reflected polynomial 0xEDB88320).
-unsigned crc32Of(const std::string& bytes) {
+unsigned crc32Of(const std::string& bytes)
+{
     unsigned crc = 0xFFFFFFFFu;
     for (unsigned char byte : bytes) {
         crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return crc ^ 0xFFFFFFFFu;
 }
 
 }  // namespace
 
-TEST(TextFolder, TheMessageFileHoldsEveryKeyThePluginUses) {
+TEST(TextFolder, TheMessageFileHoldsEveryKeyThePluginUses)
+{
     sim::MessageFile messages;
     std::string error;
     ASSERT_TRUE(messages.load(textFolder() + "/zelvane_plugin_msg.txt", error)) << error;
 
     // The dialogs' and commands' keys, and every key literal in the plug-in's sources.
     std::set<std::string> keys = {
-        "zelvanePluginSettings", "zelvanePluginSettingsHelp", "zelvanePluginRender", "zelvanePluginRenderHelp",
-        "zelvanePluginExport", "zelvanePluginExportHelp", "zelvanePluginUpdate", "zelvanePluginUpdateHelp",
-        "zelvanePluginSettingsAutomatic", "zelvanePluginSettingsAutomaticHelp", "zelvanePluginSettingsManual",
-        "zelvanePluginSettingsManualHelp", "zelvanePluginExportFinishedLabel", "zelvanePluginExportFailedLabel",
-        "zelvanePluginOK", "zelvanePluginOk", "zelvanePluginCancel", "zelvanePluginBrowse",
-        "zelvanePluginSettingsLabelTess", "zelvanePluginSettingsTessHelp", "zelvanePluginSettingsLabelMaterials",
-        "zelvanePluginSettingsSeparateMaterialsLabel", "zelvanePluginSettingsSeparateMaterialsHelp",
-        "zelvanePluginSettingsUseAssemblyAssignmentsLabel", "zelvanePluginSettingsNURBSLabel",
-        "zelvanePluginSettingsNURBSHelp", "zelvanePluginSettingsAxisLabel", "zelvanePluginSettingsAxisHelp",
-        "zelvanePluginSettingsSelectionLabel", "zelvanePluginSettingsSelectionHelp",
-        "zelvanePluginPromptForMechanismLabel", "zelvanePluginPromptForMechanismCheck",
-        "zelvanePluginPromptForMechanismHelp", "zelvanePluginPromptForMechanismHelp2",
-        "zelvanePluginSettingsUpdateHelp", "zelvanePluginSettingsExportHelp", "zelvanePluginSettingsOkHelp",
-        "zelvanePluginSettingsCancelHelp", "zelvanePluginAnimationLabel", "zelvanePluginAnimationExportHelp",
+        "zelvanePluginSettings",
+        "zelvanePluginSettingsHelp",
+        "zelvanePluginRender",
+        "zelvanePluginRenderHelp",
+        "zelvanePluginExport",
+        "zelvanePluginExportHelp",
+        "zelvanePluginUpdate",
+        "zelvanePluginUpdateHelp",
+        "zelvanePluginSettingsAutomatic",
+        "zelvanePluginSettingsAutomaticHelp",
+        "zelvanePluginSettingsManual",
+        "zelvanePluginSettingsManualHelp",
+        "zelvanePluginExportFinishedLabel",
+        "zelvanePluginExportFailedLabel",
+        "zelvanePluginOK",
+        "zelvanePluginOk",
+        "zelvanePluginCancel",
+        "zelvanePluginBrowse",
+        "zelvanePluginSettingsLabelTess",
+        "zelvanePluginSettingsTessHelp",
+        "zelvanePluginSettingsLabelMaterials",
+        "zelvanePluginSettingsSeparateMaterialsLabel",
+        "zelvanePluginSettingsSeparateMaterialsHelp",
+        "zelvanePluginSettingsUseAssemblyAssignmentsLabel",
+        "zelvanePluginSettingsNURBSLabel",
+        "zelvanePluginSettingsNURBSHelp",
+        "zelvanePluginSettingsAxisLabel",
+        "zelvanePluginSettingsAxisHelp",
+        "zelvanePluginSettingsSelectionLabel",
+        "zelvanePluginSettingsSelectionHelp",
+        "zelvanePluginPromptForMechanismLabel",
+        "zelvanePluginPromptForMechanismCheck",
+        "zelvanePluginPromptForMechanismHelp",
+        "zelvanePluginPromptForMechanismHelp2",
+        "zelvanePluginSettingsUpdateHelp",
+        "zelvanePluginSettingsExportHelp",
+        "zelvanePluginSettingsOkHelp",
+        "zelvanePluginSettingsCancelHelp",
+        "zelvanePluginAnimationLabel",
+        "zelvanePluginAnimationExportHelp",
         // The commands' description keys hold blanks.
-        "Zelvane Plugin Settings", "Zelvane Plugin Render", "Zelvane Plugin Export", "Zelvane Plugin Update",
+        "Zelvane Plugin Settings",
+        "Zelvane Plugin Render",
+        "Zelvane Plugin Export",
+        "Zelvane Plugin Update",
     };
     std::regex literal("\"(zelvanePlugin[A-Za-z0-9]+|Zelvane Plugin [A-Za-z]+)\"");
     for (const auto& entry : fs::directory_iterator(std::string(ZV_SOURCE_ROOT) + "/src/creo_plugin")) {
-        if (entry.path().extension() != ".cpp") continue;
+        if (entry.path().extension() != ".cpp")
+            continue;
         std::string source = readFile(entry.path());
         for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
             keys.insert((*it)[1].str());
@@ -84,7 +119,8 @@ TEST(TextFolder, TheMessageFileHoldsEveryKeyThePluginUses) {
               128u);
 }
 
-TEST(TextFolder, TheIconsAreReadablePngImages) {
+TEST(TextFolder, TheIconsAreReadablePngImages)
+{
     for (const char* name : {"zv_settings.png", "zv_render.png", "zv_export.png", "zv_update.png",
                              "zv_update_checked.png", "zv_update_unchecked.png", "checked.png", "unchecked.png"}) {
         SCOPED_TRACE(name);
@@ -113,7 +149,8 @@ TEST(TextFolder, TheIconsAreReadablePngImages) {
     }
 }
 
-TEST(TextFolder, MalformedMessageFilesAreRefusedWithTheLine) {
+TEST(TextFolder, MalformedMessageFilesAreRefusedWithTheLine)
+{
     struct Case {
         const char* content;
         const char* error;

@@ -5,6 +5,7 @@
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "materials/material_definition.h"
+#include "material_test_support.h"
 #include "plugin_test_folder.h"
 #include "recording_scene.h"
 
@@ -25,18 +26,7 @@
 
 namespace {
 
-MaterialRecord record(double red, double green, double blue, float intensity, const std::string& name = "color",
-                      const std::wstring& texture = L"")
-{
-    MaterialRecord r;
-    r.red = red;
-    r.green = green;
-    r.blue = blue;
-    r.intensity = intensity;
-    r.name = name;
-    r.texture = texture;
-    return r;
-}
+using materialtest::record;
 
 class WriteMaterialTest : public ::testing::Test {
 protected:
@@ -45,8 +35,7 @@ protected:
         textures = folder / "textures";
         std::filesystem::create_directory(textures);
         writeFile(platform::joinPath(textures, "wood.jpg"), "image");
-        host.state.session.parseFixture("<creo_session><texture_folder path=\"" + textures +
-                                        "\"/></creo_session>");
+        host.state.session.parseFixture("<creo_session><texture_folder path=\"" + textures + "\"/></creo_session>");
         ASSERT_EQ(host.start(), 0);
     }
 
@@ -124,10 +113,16 @@ TEST_F(WriteMaterialTest, ChannelsAreTheColourScaledByTheIntensityInTwoRoundings
         int channel;
     };
     const Case cases[] = {
-        {0.5, 1.0f, 128}, {0.5, 0.8f, 102}, {1.0, 1.0f, 255}, {0.0, 1.0f, 0},
-        {1.0, 0.0f, 0},   {0.2, 0.7f, 36},  {0.999, 0.5f, 128},
+        {0.5, 1.0f, 128},
+        {0.5, 0.8f, 102},
+        {1.0, 1.0f, 255},
+        {0.0, 1.0f, 0},
+        {1.0, 0.0f, 0},
+        {0.2, 0.7f, 36},
+        {0.999, 0.5f, 128},
         // Values a host should never give still convert to a defined number.
-        {std::nan(""), 1.0f, 0}, {1e300, 1.0f, std::numeric_limits<int>::max()},
+        {std::nan(""), 1.0f, 0},
+        {1e300, 1.0f, std::numeric_limits<int>::max()},
         {0.5, std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
@@ -165,16 +160,28 @@ TEST_F(WriteMaterialTest, TexturedRecordLinksAnInlineTextureIntoAnAdvancedShader
 {
     const std::string found = platform::joinPath(textures, "wood.jpg");
     EXPECT_EQ(operations("bolt", record(0.5, 0.5, 0.5, 0.8f, "Oak", L"wood.jpg")),
-              (std::vector<std::string>{
-                  "beginMaterial bolt:oak:102:102:102", "beginShader (null) texture2_rgb",
-                  "setParameter uv_projection 6 4", "setParameter uv_flags 6 44",
-                  "setParameter default_color 1 0 0 0", "setParameter texture 10 " + found, "endShader",
-                  "shaderText", "beginShader (null) tnx_advanced",
-                  "setParameter diffuse 1 0.400000006 0.400000006 0.400000006", "setParameter specular 1 0 0 0",
-                  "setParameter fresnel 7 1", "setParameter roughness 3 0", "setParameter ior 3 1.5",
-                  "setParameter glossy 7 1", "setParameter glossy_samples 6 9", "setParameter alpha 3 1",
-                  "linkShaderText diffuse", "shaderText", "endShader", "assignShaderText 0 blob1",
-                  "endMaterial"}));
+              (std::vector<std::string>{"beginMaterial bolt:oak:102:102:102",
+                                        "beginShader (null) texture2_rgb",
+                                        "setParameter uv_projection 6 4",
+                                        "setParameter uv_flags 6 44",
+                                        "setParameter default_color 1 0 0 0",
+                                        "setParameter texture 10 " + found,
+                                        "endShader",
+                                        "shaderText",
+                                        "beginShader (null) tnx_advanced",
+                                        "setParameter diffuse 1 0.400000006 0.400000006 0.400000006",
+                                        "setParameter specular 1 0 0 0",
+                                        "setParameter fresnel 7 1",
+                                        "setParameter roughness 3 0",
+                                        "setParameter ior 3 1.5",
+                                        "setParameter glossy 7 1",
+                                        "setParameter glossy_samples 6 9",
+                                        "setParameter alpha 3 1",
+                                        "linkShaderText diffuse",
+                                        "shaderText",
+                                        "endShader",
+                                        "assignShaderText 0 blob1",
+                                        "endMaterial"}));
     expectClean();
 }
 
@@ -183,7 +190,8 @@ TEST_F(WriteMaterialTest, TexturePathIsTheHostsWhenItFindsTheFileElseTheRecordsO
     // The line of the "texture" parameter for a record's texture path.
     auto textureLine = [this](const std::wstring& texture) {
         for (const std::string& call : operations("bolt", record(0.5, 0.5, 0.5, 1.0f, "color", texture))) {
-            if (call.rfind("setParameter texture ", 0) == 0) return call.substr(std::string("setParameter texture 10 ").size());
+            if (call.rfind("setParameter texture ", 0) == 0)
+                return call.substr(std::string("setParameter texture 10 ").size());
         }
         return std::string("(none)");
     };
@@ -215,14 +223,13 @@ TEST_F(WriteMaterialTest, PlainBlockByteForByte)
 {
     std::string bytes;
     const scenereader::Scene scene = writeFileWith(MaterialRecord{}, bytes);
-    EXPECT_EQ(objectBlock(bytes),
-              "object \"bolt\" {\n"
-              " material \"bolt:color:128:128:128\" {\n"
-              "  surface   \"tnx_diffuse\" {\n"
-              "   \"diffuse\" 0.501961 0.501961 0.501961,\n"
-              "  }  \n"
-              " }\n"
-              "}\n");
+    EXPECT_EQ(objectBlock(bytes), "object \"bolt\" {\n"
+                                  " material \"bolt:color:128:128:128\" {\n"
+                                  "  surface   \"tnx_diffuse\" {\n"
+                                  "   \"diffuse\" 0.501961 0.501961 0.501961,\n"
+                                  "  }  \n"
+                                  " }\n"
+                                  "}\n");
     const scenereader::Node& material = scene.find("object", "bolt")->child("material");
     EXPECT_EQ(material.name, "bolt:color:128:128:128");
     const scenereader::Node& shader = material.param("surface").shaderNode();
@@ -235,27 +242,26 @@ TEST_F(WriteMaterialTest, TexturedBlockByteForByte)
     std::string bytes;
     const scenereader::Scene scene = writeFileWith(record(1.0, 0.5, 0.0, 1.0f, "Oak", L"/maps/oak.png"), bytes);
     // The texture is not found: the record's own path stands.
-    EXPECT_EQ(objectBlock(bytes),
-              "object \"bolt\" {\n"
-              " material \"bolt:oak:255:128:0\" {\n"
-              "  surface   \"tnx_advanced\" {\n"
-              "   \"diffuse\" 1 0.501961 0,\n"
-              "   \"specular\" 0 0 0,\n"
-              "   \"fresnel\" on,\n"
-              "   \"roughness\" 0,\n"
-              "   \"ior\" 1.5,\n"
-              "   \"glossy\" on,\n"
-              "   \"glossy_samples\" 9,\n"
-              "   \"alpha\" 1,\n"
-              "   \"diffuse\" !  \"texture2_rgb\" {\n"
-              "    \"uv_projection\" 4,\n"
-              "    \"uv_flags\" 44,\n"
-              "    \"default_color\" 0 0 0,\n"
-              "    \"texture\" \"/maps/oak.png\",\n"
-              "   } ,\n"
-              "  }  \n"
-              " }\n"
-              "}\n");
+    EXPECT_EQ(objectBlock(bytes), "object \"bolt\" {\n"
+                                  " material \"bolt:oak:255:128:0\" {\n"
+                                  "  surface   \"tnx_advanced\" {\n"
+                                  "   \"diffuse\" 1 0.501961 0,\n"
+                                  "   \"specular\" 0 0 0,\n"
+                                  "   \"fresnel\" on,\n"
+                                  "   \"roughness\" 0,\n"
+                                  "   \"ior\" 1.5,\n"
+                                  "   \"glossy\" on,\n"
+                                  "   \"glossy_samples\" 9,\n"
+                                  "   \"alpha\" 1,\n"
+                                  "   \"diffuse\" !  \"texture2_rgb\" {\n"
+                                  "    \"uv_projection\" 4,\n"
+                                  "    \"uv_flags\" 44,\n"
+                                  "    \"default_color\" 0 0 0,\n"
+                                  "    \"texture\" \"/maps/oak.png\",\n"
+                                  "   } ,\n"
+                                  "  }  \n"
+                                  " }\n"
+                                  "}\n");
     const scenereader::Node& material = scene.find("object", "bolt")->child("material");
     EXPECT_EQ(material.name, "bolt:oak:255:128:0");
     const scenereader::Node& shader = material.param("surface").shaderNode();

@@ -5,6 +5,7 @@
 #include "core/creo_plugin.h"
 #include "in_process_host.h"
 #include "materials/material_record.h"
+#include "material_test_support.h"
 #include "plugin_test_folder.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -22,18 +23,7 @@ namespace {
 // An item type no model item has: the host takes such an item as a surface.
 constexpr int kSurfaceItem = 5;
 
-MaterialRecord record(double red, double green, double blue, float intensity, const std::string& name,
-                      const std::wstring& texture)
-{
-    MaterialRecord r;
-    r.red = red;
-    r.green = green;
-    r.blue = blue;
-    r.intensity = intensity;
-    r.name = name;
-    r.texture = texture;
-    return r;
-}
+using materialtest::record;
 
 TEST(MaterialRecordOrder, DecidesByTheFirstFieldThatDiffers)
 {
@@ -49,7 +39,10 @@ TEST(MaterialRecordOrder, DecidesByTheFirstFieldThatDiffers)
         {"blue next", record(0.5, 0.5, 0.4, 2.0f, "z", L"z"), base},
         {"intensity next", record(0.5, 0.5, 0.5, 0.8f, "z", L"z"), base},
         {"name by unsigned bytes", record(0.5, 0.5, 0.5, 1.0f, "steel", L"z"),
-         record(0.5, 0.5, 0.5, 1.0f, "st\xC3\xA9" "el", L"a")},
+         record(0.5, 0.5, 0.5, 1.0f,
+                "st\xC3\xA9"
+                "el",
+                L"a")},
         {"a name that is a proper prefix first", record(0.5, 0.5, 0.5, 1.0f, "ste", L"z"), base},
         {"no texture before a texture", record(0.5, 0.5, 0.5, 1.0f, "steel", L""), base},
         {"texture by code units", record(0.5, 0.5, 0.5, 1.0f, "steel", L"wood.bmp"), base},
@@ -118,12 +111,12 @@ protected:
                ProSurfaceTexturepropsGet(&item, &props) == PRO_TK_NO_ERROR;
     }
 
-    std::wstring texture(const std::string& file) const { return platform::utf8ToWide(platform::joinPath(textures, file)); }
-
-    int callsOf(const std::string& prefix) const
+    std::wstring texture(const std::string& file) const
     {
-        return host.state.calls.countStartingWith(prefix);
+        return platform::utf8ToWide(platform::joinPath(textures, file));
     }
+
+    int callsOf(const std::string& prefix) const { return host.state.calls.countStartingWith(prefix); }
 
     void expectClean() const
     {
@@ -202,9 +195,9 @@ TEST_F(MaterialFromAppearanceTest, SurfaceRoadTakesTheFirstRuleThatApplies)
         const ProGeomitem item = surface(c.surfaceId);
         // The facet export never passes the model's texture record.
         const bool facet = c.surfaceId == 0;
-        const MaterialRecord result = materialFromAppearance(plugin, facet ? nullptr : &item, path,
-                                                             c.withModel ? &model : nullptr,
-                                                             c.withModel && !facet ? &modelTex : nullptr);
+        const MaterialRecord result =
+            materialFromAppearance(plugin, facet ? nullptr : &item, path, c.withModel ? &model : nullptr,
+                                   c.withModel && !facet ? &modelTex : nullptr);
         expectRecord(result, c.expected);
     }
     EXPECT_EQ(callsOf("Otk"), 0) << "the object toolkit asked with assembly materials off";
@@ -331,8 +324,12 @@ TEST_F(MaterialFromAppearanceTest, LongVisibleNamesAreNeitherCutNorHandedToTheHo
     const std::string longLabel(300, 'L');
     const std::string longName = std::string(300, 'n') + ".png";
     load("<model name=\"asm\" type=\"assembly\">\n"
-         "  <visible_appearance path=\"4\" surface=\"12\" label=\"" + longLabel + "\"/>\n"
-         "  <visible_texture path=\"4\" surface=\"12\" file=\"" + longName + "\"/>\n"
+         "  <visible_appearance path=\"4\" surface=\"12\" label=\"" +
+         longLabel +
+         "\"/>\n"
+         "  <visible_texture path=\"4\" surface=\"12\" file=\"" +
+         longName +
+         "\"/>\n"
          "</model>\n<model name=\"bolt\" type=\"part\"/>\n");
     const ProGeomitem item = surface(12);
     const MaterialRecord result = materialFromAppearance(currentPlugin(), &item, path, nullptr, nullptr);
@@ -351,7 +348,8 @@ TEST_F(MaterialFromAppearanceTest, AToolkitFailureIsCaughtItsReferencesReleasedA
           "OtkSelectionVisibleTexturesGet", "OtkSequenceLengthGet", "OtkSequenceItemGet", "OtkTextureFilePathGet"}) {
         SCOPED_TRACE(function);
         InProcessHost failing;
-        failing.state.session.parseFixture(std::string("<creo_session current=\"asm\">") + kVisible + "</creo_session>");
+        failing.state.session.parseFixture(std::string("<creo_session current=\"asm\">") + kVisible +
+                                           "</creo_session>");
         ASSERT_EQ(failing.start(), 0);
         failing.state.failures.insert({function, ""});
         ComponentPath assemblyPath{};

@@ -91,10 +91,7 @@ double signedArea(const TrimLoop& loop)
     return area;
 }
 
-std::string sampleFixture()
-{
-    return readFile(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/holed_plate.xml");
-}
+std::string sampleFixture() { return readFile(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/holed_plate.xml"); }
 
 TEST(NurbsExport, TheHoledPlateSampleGoesOutAsTrimmedPatchesOnItsEdges)
 {

@@ -99,7 +99,11 @@ TEST(NurbsPatchRead, RefusesPatchesThatDoNotAddUp)
         {"no point in u", {1, 1}, {0, 1}, {0, 0, 1, 1}, 4, 4},
         {"no point in v", {1, 2}, {0, 0, 1, 1}, {0, 0, 1}, 4, 4},
         {"points short of cu * cv", {1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, 3, 3},
-        {"too many for 32-bit counts", {0, 0}, std::vector<double>(60000, 0.0), std::vector<double>(60000, 0.0), 1,
+        {"too many for 32-bit counts",
+         {0, 0},
+         std::vector<double>(60000, 0.0),
+         std::vector<double>(60000, 0.0),
+         1,
          2147483647},
     };
     for (const Case& c : cases) {
@@ -190,8 +194,8 @@ TEST(NurbsSurfaces, WithoutNurbsOrWithAFailedConversionNoNurbsObjectIsWritten)
 // first, and the quilts are released right before the data.
 TEST(NurbsSurfaces, QuiltRecordsAreReleasedTogetherWithTheInterfaceData)
 {
-    GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + "<quilt id=\"1\" feature=\"1\">" + planeXml(2, 1, 0, 2, 1) +
-                               "</quilt>"));
+    GeometryExport run(
+        partXml(planeXml(1, 0, 0, 1, 1) + "<quilt id=\"1\" feature=\"1\">" + planeXml(2, 1, 0, 2, 1) + "</quilt>"));
     run.keepCallOrder();
     const scenereader::Scene scene = run.run();
     EXPECT_EQ(nurbsObjects(scene).size(), 2u);
@@ -239,7 +243,8 @@ TEST(NurbsSurfaces, UnmatchedSurfacesAreAssignedByTheirContours)
     {
         GeometryExport run(partXml("<surface id=\"7\" feature=\"1\" shape=\"cylinder\" origin=\"30 20 0\" "
                                    "radius=\"8\" v_range=\"0 6\"/>" +
-                                   planeXml(1, 0, 0, 60, 40, 6) + "<hole surface=\"1\" center=\"30 20\" radius=\"8\"/>"
+                                   planeXml(1, 0, 0, 60, 40, 6) +
+                                   "<hole surface=\"1\" center=\"30 20\" radius=\"8\"/>"
                                    "<interface_surface surface=\"1\" id=\"901\"/>"));
         const std::vector<NurbsObject> found = nurbsObjects(run.run());
         ASSERT_EQ(found.size(), 2u);
@@ -250,7 +255,8 @@ TEST(NurbsSurfaces, UnmatchedSurfacesAreAssignedByTheirContours)
     }
     // An inactive surface's patch shares no whole contour with the exported one.
     {
-        GeometryExport run(partXml(planeXml(1, 0, 0, 1, 1) + planeXml(2, 1, 0, 2, 1, 0, "feature=\"1\" inactive=\"1\"")));
+        GeometryExport run(
+            partXml(planeXml(1, 0, 0, 1, 1) + planeXml(2, 1, 0, 2, 1, 0, "feature=\"1\" inactive=\"1\"")));
         const std::vector<NurbsObject> found = nurbsObjects(run.run());
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].first, (std::vector<double>{0, 0, 0, 1}));
@@ -304,9 +310,8 @@ TEST(NurbsSurfaces, AnExceptionInTheContourOrEdgeVisitFailsTheRequest)
     // The host function that raises, and the contour visits begun: the one
     // it raised in is the last (the first surface's edges need no new array).
     const std::pair<const char*, int> cases[] = {
-        {"ProContourTraversalGet", 1}, {"ProContourEdgeVisit", 1}, {"ProEdgeIdGet", 1},
-        {"ProIntfDataEdgeGet", 1},     {"ProEdgedataGet", 1},      {"ProCurvedataTypeGet", 1},
-        {"ProBsplinedataGet", 1},      {"ProArrayAlloc", 2}};
+        {"ProContourTraversalGet", 1}, {"ProContourEdgeVisit", 1}, {"ProEdgeIdGet", 1},      {"ProIntfDataEdgeGet", 1},
+        {"ProEdgedataGet", 1},         {"ProCurvedataTypeGet", 1}, {"ProBsplinedataGet", 1}, {"ProArrayAlloc", 2}};
     for (const auto& [raising, contourVisits] : cases) {
         SCOPED_TRACE(raising);
         GeometryExport run(partXml(kSquares));

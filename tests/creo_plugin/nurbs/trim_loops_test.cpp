@@ -24,10 +24,7 @@ protected:
 };
 
 // The unit square's sides counter-clockwise from (0, 0).
-std::vector<ProCurvedata*> square()
-{
-    return {line(0, 0, 1, 0), line(1, 0, 1, 1), line(1, 1, 0, 1), line(0, 1, 0, 0)};
-}
+std::vector<ProCurvedata*> square() { return {line(0, 0, 1, 0), line(1, 0, 1, 1), line(1, 1, 0, 1), line(0, 1, 0, 0)}; }
 
 TEST_F(TrimLoopsTest, AClosedContourOutOfOrderBecomesOneChainWithoutABridge)
 {
@@ -77,8 +74,8 @@ TEST_F(TrimLoopsTest, PointsMeetWhenCloserThanTheToleranceInBothDirections)
         double du, dv;
         std::size_t chains;
     };
-    for (const Case& c : {Case{0.0, 0.0, 1}, Case{5e-11, -5e-11, 1}, Case{1e-10, 0.0, 2}, Case{0.0, -1e-10, 2},
-                          Case{2e-10, 0.0, 2}}) {
+    for (const Case& c :
+         {Case{0.0, 0.0, 1}, Case{5e-11, -5e-11, 1}, Case{1e-10, 0.0, 2}, Case{0.0, -1e-10, 2}, Case{2e-10, 0.0, 2}}) {
         SCOPED_TRACE(testing::Message() << c.du << " " << c.dv);
         CurveList collected = {line(0, -1, 0, 0), line(c.du, c.dv, 0, 1)};
         CurveList first = chainEdgeRun(collected);
@@ -91,8 +88,8 @@ TEST_F(TrimLoopsTest, PointsMeetWhenCloserThanTheToleranceInBothDirections)
 
 TEST_F(TrimLoopsTest, ReversingMirrorsTheKnotSpacingsAndReversesPointsAndWeights)
 {
-    ProCurvedata* source = makeCurve(2, {0, 0, 0, 1, 3, 3, 3}, {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
-                                     {1, 0.5, 0.25, 2});
+    ProCurvedata* source =
+        makeCurve(2, {0, 0, 0, 1, 3, 3, 3}, {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {1, 0.5, 0.25, 2});
     ProCurvedata* reversed = nullptr;
     ASSERT_EQ(ProCurvedataAlloc(&reversed), 0);
     ASSERT_TRUE(reverseBsplineCurve(source, reversed));
@@ -131,9 +128,8 @@ TEST_F(TrimLoopsTest, OrientationFollowsTheTraversal)
     for (const Case& c : {Case{false, 1, false}, Case{false, -1, true}, Case{false, 0, false}, Case{true, 1, true},
                           Case{true, -1, false}, Case{true, 2, false}}) {
         SCOPED_TRACE(testing::Message() << c.clockwise << " " << c.traversal);
-        CurveList loop = c.clockwise
-                             ? CurveList{line(0, 0, 0, 1), line(0, 1, 1, 1), line(1, 1, 1, 0), line(1, 0, 0, 0)}
-                             : square();
+        CurveList loop =
+            c.clockwise ? CurveList{line(0, 0, 0, 1), line(0, 1, 1, 1), line(1, 1, 1, 0), line(1, 0, 0, 0)} : square();
         const Points before = starts(loop);
         ASSERT_TRUE(orientTrimLoop(loop, c.traversal));
         if (!c.reversed) {

@@ -26,7 +26,8 @@ void expectOnlyStamps(sim::CreoHost& host, std::size_t stamps)
 const scenereader::Node& modelGroup(const scenereader::Scene& scene, const std::string& name)
 {
     const scenereader::Node* group = scene.findGroup(name);
-    if (!group) throw std::runtime_error("no group " + name);
+    if (!group)
+        throw std::runtime_error("no group " + name);
     return *group;
 }
 
@@ -63,7 +64,8 @@ TEST(AssemblyExport, ExcludedSubassemblyKeepsItsGroupAndTransform)
     EXPECT_EQ(groupTree(modelGroup(scene, "engine")), "crank[8000]{arm[8000]}");
     expectMatrix(transformOf(modelGroup(scene, "crank")), turnZ(0, 50, 0));
     // One representation: nobody was asked.
-    for (const std::string& line : host->transcript()) EXPECT_EQ(line.find("simplified representation"), std::string::npos);
+    for (const std::string& line : host->transcript())
+        EXPECT_EQ(line.find("simplified representation"), std::string::npos);
     // The excluded crank's entry holds no stamp: it counts as changed until sent.
     expectOnlyStamps(*host, allEngineComponents().size() - 1);
 }
@@ -79,8 +81,9 @@ TEST(AssemblyExport, CancellingTheChoiceOfRepresentationWritesNothing)
     EXPECT_EQ(runExport(*host, path), kFinishedText);
     EXPECT_FALSE(exists(path));
     const auto& transcript = host->transcript();
-    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "choose a simplified representation of engine: cancelled"),
-              transcript.end());
+    EXPECT_NE(
+        std::find(transcript.begin(), transcript.end(), "choose a simplified representation of engine: cancelled"),
+        transcript.end());
     expectOnlyStamps(*host, 0);
 }
 
@@ -114,8 +117,10 @@ TEST(AssemblyExport, ComponentsBelowTheTwentyFifthLevelAreLeftOut)
     for (const scenereader::Node* group = &modelGroup(scene, "a0"); group; ++depth) {
         const scenereader::Node* inner = nullptr;
         for (const scenereader::Node& child : group->children)
-            if (child.kind == "group") inner = &child;
-        if (inner) expectMatrix(transformOf(*inner), translation(1, 0, 0));
+            if (child.kind == "group")
+                inner = &child;
+        if (inner)
+            expectMatrix(transformOf(*inner), translation(1, 0, 0));
         group = inner;
     }
     EXPECT_EQ(depth, 26);  // the top group and the 25 levels a1 to a25
@@ -128,8 +133,8 @@ TEST(AssemblyExport, ComponentsBelowTheTwentyFifthLevelAreLeftOut)
 TEST(AssemblyExport, AnExceptionInsideTheWalkFailsTheExportAndKeepsTheEarlierScene)
 {
     struct Case {
-        const char* raising;         // host function that raises inside a callback
-        std::size_t stamps;          // stamps kept
+        const char* raising;  // host function that raises inside a callback
+        std::size_t stamps;   // stamps kept
     };
     const Case cases[] = {
         // The component visit raises before its stamp.
@@ -148,8 +153,8 @@ TEST(AssemblyExport, AnExceptionInsideTheWalkFailsTheExportAndKeepsTheEarlierSce
         SCOPED_TRACE(c.raising);
         WorkFolder folder;
         EngineFixture fixture;
-        fixture.engineExtra =
-            "<layer name='SHOWN'/><simprep id='5' name='SOME' default='include'><item path='60' action='exclude'/></simprep>";
+        fixture.engineExtra = "<layer name='SHOWN'/><simprep id='5' name='SOME' default='include'><item path='60' "
+                              "action='exclude'/></simprep>";
         std::string xml = fixture.xml();
         xml.replace(xml.find("<component id='10' "), 19, "<component id='10' layers='SHOWN' ");
         auto host = startHost(xml);

@@ -37,7 +37,8 @@ protected:
     {
         std::vector<std::string> paths;
         for (const std::string& path : walk->order())
-            if (seen.at(path).visit.send) paths.push_back(path);
+            if (seen.at(path).visit.send)
+                paths.push_back(path);
         return paths;
     }
 
@@ -125,9 +126,8 @@ TEST_F(AssemblyWalkTest, FilterSkipsWhatIsNotAShownActiveComponentAndEverythingB
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EngineFixture fixture;
-        fixture.engineExtra =
-            "<layer name='HIDDEN' display='hidden'/><layer name='BLANK' display='blank'/>"
-            "<layer name='SHOWN' display='shown'/><layer name='DEFAULT' display='default'/>";
+        fixture.engineExtra = "<layer name='HIDDEN' display='hidden'/><layer name='BLANK' display='blank'/>"
+                              "<layer name='SHOWN' display='shown'/><layer name='DEFAULT' display='default'/>";
         std::string xml = fixture.xml();
         const std::string crank = "<component id='20' model='crank' ";
         std::string attributes = c.attributes;
@@ -137,10 +137,12 @@ TEST_F(AssemblyWalkTest, FilterSkipsWhatIsNotAShownActiveComponentAndEverythingB
             xml.replace(xml.find(crank), crank.size(), crank + attributes + " ");
         }
         load(xml);
-        if (*c.failing) host->state.failures.insert({c.failing, c.subject});
+        if (*c.failing)
+            host->state.failures.insert({c.failing, c.subject});
         walk->run();
         std::vector<std::string> expected = {"10"};
-        if (c.kept) expected.insert(expected.end(), {"20", "20/30", "20/40", "20/40/50"});
+        if (c.kept)
+            expected.insert(expected.end(), {"20", "20/30", "20/40", "20/40/50"});
         expected.insert(expected.end(), {"60", "61", "70"});
         EXPECT_EQ(walk->order(), expected);
         EXPECT_EQ(plugin().verstampCache.size(), expected.size());  // no stamp for what was skipped
@@ -160,7 +162,8 @@ TEST_F(AssemblyWalkTest, AnUpdateSendsWhatChangedOrWasSelected)
     std::map<std::string, Seen> seen = walk->run();
     EXPECT_EQ(walk->order(), allEngineComponents());
     EXPECT_TRUE(sending(seen).empty());
-    for (const auto& entry : seen) EXPECT_FALSE(entry.second.visit.changed) << entry.first;
+    for (const auto& entry : seen)
+        EXPECT_FALSE(entry.second.visit.changed) << entry.first;
 
     // One changed model sends that component alone; its new stamp replaces
     // the old one, which goes back to the host.
@@ -217,7 +220,8 @@ TEST_F(AssemblyWalkTest, AManualUpdateSendsEverythingBelowWhatTheUserSelected)
         walk->top.insideSelection = c.topSelected;
         std::map<std::string, Seen> seen = walk->run();
         EXPECT_EQ(sending(seen), c.sent);
-        for (const std::string& path : c.sent) EXPECT_TRUE(seen[path].visit.selected) << path;
+        for (const std::string& path : c.sent)
+            EXPECT_TRUE(seen[path].visit.selected) << path;
         plugin().selectedItems = nullptr;  // the host's array; never freed
         plugin().selectedCount = 0;
         EXPECT_TRUE(host->state.errors.empty());
@@ -237,15 +241,25 @@ TEST_F(AssemblyWalkTest, TheRepresentationDecidesWhatIsIncluded)
     const std::vector<std::string> allButCrank = {"10", "20/30", "20/40", "20/40/50", "60", "61", "70"};
     const Case cases[] = {
         {"default action 2 includes all", 2, false, {}, all},
-        {"2 with a reversed sub-assembly: its components still default to included", 2, false, {{{20}, 1}}, allButCrank},
+        {"2 with a reversed sub-assembly: its components still default to included",
+         2,
+         false,
+         {{{20}, 1}},
+         allButCrank},
         {"2 with an excluded sub-assembly", 2, false, {{{20}, 3}}, allButCrank},
         {"2 with an item of any other action", 2, false, {{{10}, 7}}, all},
         {"excluding default", 3, false, {}, {}},
-        {"excluding default, a reversed sub-assembly: it and what it holds are in", 3, false, {{{20}, 1}},
+        {"excluding default, a reversed sub-assembly: it and what it holds are in",
+         3,
+         false,
+         {{{20}, 1}},
          {"20", "20/30", "20/40", "20/40/50"}},
         {"... unless an item below says otherwise", 3, false, {{{20}, 1}, {{20, 30}, 3}}, {"20", "20/40", "20/40/50"}},
         {"id -1 includes by default", 3, true, {}, all},
-        {"an excluded sub-assembly under another default: what it holds is out too", 3, true, {{{20}, 3}},
+        {"an excluded sub-assembly under another default: what it holds is out too",
+         3,
+         true,
+         {{{20}, 3}},
          {"10", "60", "61", "70"}},
     };
     for (const Case& c : cases) {
@@ -256,14 +270,16 @@ TEST_F(AssemblyWalkTest, TheRepresentationDecidesWhatIsIncluded)
         items.clear();
         for (const auto& item : c.items) {
             ComponentPath path = {};
-            for (int id : item.first) path.ids[path.count++] = id;
+            for (int id : item.first)
+                path.ids[path.count++] = id;
             items[path].actionType = item.second;
         }
         std::map<std::string, Seen> seen = walk->run();
         EXPECT_EQ(walk->order(), all);  // excluded components are walked all the same
         std::vector<std::string> included;
         for (const std::string& path : walk->order())
-            if (seen[path].visit.include) included.push_back(path);
+            if (seen[path].visit.include)
+                included.push_back(path);
         EXPECT_EQ(included, c.included);
         EXPECT_EQ(sending(seen), c.included);  // outside an Update every included component goes
     }
@@ -288,7 +304,8 @@ TEST_F(AssemblyWalkTest, HostOutputsTheWalkCannotReadStartAtDefinedValues)
     load(fixture.xml());
     seen = walk->run();
     expectMatrix(toArray(seen["20/30"].visit.placement), toArray(seen["20/30"].visit.full));
-    expectMatrix(toArray(seen["20/40/50"].visit.placement), product(translation(1, 2, 3), toArray(seen["20/40"].visit.full)));
+    expectMatrix(toArray(seen["20/40/50"].visit.placement),
+                 product(translation(1, 2, 3), toArray(seen["20/40"].visit.full)));
 }
 
 TEST_F(AssemblyWalkTest, NamesKeepEveryCharacterInABufferSizedForThem)
@@ -308,7 +325,8 @@ TEST_F(AssemblyWalkTest, NamesKeepEveryCharacterInABufferSizedForThem)
         fourBytes += "\xF0\x9F\x98\x80";
     EngineFixture fixture;
     fixture.moreModels = "<model name='" + threeBytes + "' type='part'/><model name='" + fourBytes + "' type='part'/>";
-    fixture.engineExtra = "<component id='80' model='" + threeBytes + "'/><component id='81' model='" + fourBytes + "'/>";
+    fixture.engineExtra =
+        "<component id='80' model='" + threeBytes + "'/><component id='81' model='" + fourBytes + "'/>";
     load(fixture.xml());
     std::map<std::string, Seen> seen = walk->run();
     EXPECT_EQ(seen["80"].visit.name, threeBytes);

@@ -132,8 +132,10 @@ TEST_F(CamerasTest, ViewNamesInTheAnsiCodePageAndWhole)
       </model>
     </creo_session>)");
     // Windows-1252 bytes for the umlaut and sharp s; characters outside it become "?".
-    EXPECT_EQ(cameraNames(scene),
-              (std::vector<std::string>{"Current Creo camera", "Ansicht \xE4u\xDF" "en", "?? view", longName}));
+    EXPECT_EQ(cameraNames(scene), (std::vector<std::string>{"Current Creo camera",
+                                                            "Ansicht \xE4u\xDF"
+                                                            "en",
+                                                            "?? view", longName}));
 }
 
 TEST_F(CamerasTest, NothingWithoutARequestClient)

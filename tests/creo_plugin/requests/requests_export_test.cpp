@@ -83,9 +83,8 @@ TEST(ExportRequest, MeterScaleFollowsTheModelsLengthUnit)
         float factor;
     };
     const Case cases[] = {
-        {"cm", 100.0f},      {"ft", 3.2808399f}, {"in", 39.370079f}, {"mm", 1000.0f},
-        {"mil", 39370.078f}, {"micron", 1e6f},   {"m", 1.0f},        {"km", 1.0f},
-        {"MM", 1.0f},  // names compare case-sensitively
+        {"cm", 100.0f},   {"ft", 3.2808399f}, {"in", 39.370079f}, {"mm", 1000.0f}, {"mil", 39370.078f},
+        {"micron", 1e6f}, {"m", 1.0f},        {"km", 1.0f},       {"MM", 1.0f},  // names compare case-sensitively
         {"", 1.0f},
     };
     for (const Case& c : cases) {

@@ -80,12 +80,8 @@ TEST(ExportFaultRun, FullDiskIsToldAndKeepsTheEarlierScene)
     WorkFolder folder;
     const std::string disk = folder / "disk";
     std::filesystem::create_directory(disk);
-    const int result = faultrun::inChild([&] {
-        if (!faultrun::mountSmallFileSystem(disk, 256 * 1024)) {
-            return faultrun::kNoMount;
-        }
-        return exportOverGoodScene(disk, [&] { return faultrun::fillUp(disk); });
-    });
+    const int result = faultrun::inChildOnSmallFileSystem(
+        disk, [&] { return exportOverGoodScene(disk, [&] { return faultrun::fillUp(disk); }); });
     if (result != faultrun::kNoMount) {
         EXPECT_EQ(result, faultrun::kPassed);
         return;
@@ -113,12 +109,8 @@ TEST(ExportFaultRun, ReadOnlyFolderIsToldAndKeepsTheEarlierScene)
         EXPECT_EQ(result, faultrun::kPassed);
         return;
     }
-    const int result = faultrun::inChild([&] {
-        if (!faultrun::mountSmallFileSystem(disk, 256 * 1024)) {
-            return faultrun::kNoMount;
-        }
-        return exportOverGoodScene(disk, [&] { return faultrun::remountReadOnly(disk); });
-    });
+    const int result = faultrun::inChildOnSmallFileSystem(
+        disk, [&] { return exportOverGoodScene(disk, [&] { return faultrun::remountReadOnly(disk); }); });
     if (result == faultrun::kNoMount) {
         GTEST_SKIP() << "root, and no file system can be mounted here to make read-only";
     }
@@ -180,20 +172,15 @@ TEST(SettingsFaultRun, SettingsFileThatCannotBeWrittenStaysWholeAndTheValueStays
     if (geteuid() != 0) {
         const int result = faultrun::inChild([&] {
             return manualSelectionWithUnwritableSettings(
-                disk, [&] { return chmod(disk.c_str(), 0555) == 0; },
-                [&] { return chmod(disk.c_str(), 0755) == 0; });
+                disk, [&] { return chmod(disk.c_str(), 0555) == 0; }, [&] { return chmod(disk.c_str(), 0755) == 0; });
         });
         chmod(disk.c_str(), 0755);
         EXPECT_EQ(result, faultrun::kPassed);
         return;
     }
-    const int result = faultrun::inChild([&] {
-        if (!faultrun::mountSmallFileSystem(disk, 256 * 1024)) {
-            return faultrun::kNoMount;
-        }
+    const int result = faultrun::inChildOnSmallFileSystem(disk, [&] {
         return manualSelectionWithUnwritableSettings(
-            disk, [&] { return faultrun::fillUp(disk); },
-            [&] { return std::remove((disk + "/filler").c_str()) == 0; });
+            disk, [&] { return faultrun::fillUp(disk); }, [&] { return std::remove((disk + "/filler").c_str()) == 0; });
     });
     if (result == faultrun::kNoMount) {
         GTEST_SKIP() << "root, and no file system can be mounted here to fill up";

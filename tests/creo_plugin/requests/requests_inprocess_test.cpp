@@ -291,16 +291,14 @@ TEST_F(InProcessStandinTest, UpdateKeepsTheStampCacheOnlyWhenZelvaneShowsTheMode
     updateViaLiveLink(plugin);
     EXPECT_EQ(plugin.verstampCache.size(), 1u);
     ASSERT_EQ(savedScenes().size(), 2u);
-    EXPECT_EQ(importOptions(scenereader::parseFile(savedScenes()[1])),
-              expectedOptions(1, "1000", false, false, false));
+    EXPECT_EQ(importOptions(scenereader::parseFile(savedScenes()[1])), expectedOptions(1, "1000", false, false, false));
 
     // Another model: the running Zelvane does not show it, but is taken.
     host.modelName = L"lid";
     updateViaLiveLink(plugin);
     EXPECT_TRUE(plugin.verstampCache.empty());
     ASSERT_EQ(savedScenes().size(), 3u);
-    EXPECT_EQ(importOptions(scenereader::parseFile(savedScenes()[2])),
-              expectedOptions(1, "1000", false, true, true));
+    EXPECT_EQ(importOptions(scenereader::parseFile(savedScenes()[2])), expectedOptions(1, "1000", false, true, true));
     EXPECT_EQ(instances().size(), 1u);
     EXPECT_FALSE(plugin.isUpdating());
     EXPECT_EQ(plugin.sceneClient(), nullptr);

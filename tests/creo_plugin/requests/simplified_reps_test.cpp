@@ -31,9 +31,12 @@ protected:
         host.reset(new InProcessHost());
         host->state.session.parseFixture(fixture.xml());
         EXPECT_EQ(host->start(), 0);
-        if (!fail.empty()) host->state.failures.insert({fail, ""});
-        if (answer == "cancel") host->state.script.models().cancelSimprep();
-        else if (!answer.empty()) host->state.script.models().chooseSimprep(answer);
+        if (!fail.empty())
+            host->state.failures.insert({fail, ""});
+        if (answer == "cancel")
+            host->state.script.models().cancelSimprep();
+        else if (!answer.empty())
+            host->state.script.models().chooseSimprep(answer);
 
         SimprepItemMap table;
         VisitContext top;
@@ -42,7 +45,8 @@ protected:
         choice.accepted = chooseSimplifiedRep(host->currentModel(), top);
         choice.defaultAction = top.defaultAction;
         choice.includeByDefault = top.includeByDefault;
-        for (const auto& item : table) choice.items[pathText(item.first)] = item.second.actionType;
+        for (const auto& item : table)
+            choice.items[pathText(item.first)] = item.second.actionType;
         choice.asked = host->state.calls.count("ProSimprepSelect") != 0;
         EXPECT_EQ(host->state.allocations.live(), 0u) << "representation data not given back";
         EXPECT_TRUE(host->state.errors.empty());
@@ -53,10 +57,9 @@ protected:
     std::unique_ptr<InProcessHost> host;
 };
 
-const char* kThree =
-    "<simprep id='1' name='FULL'/>"
-    "<simprep id='2' name='LIGHT' default='exclude'><item path='10' action='include'/></simprep>"
-    "<simprep id='3' name='NO_CRANK'><item path='20' action='exclude'/></simprep>";
+const char* kThree = "<simprep id='1' name='FULL'/>"
+                     "<simprep id='2' name='LIGHT' default='exclude'><item path='10' action='include'/></simprep>"
+                     "<simprep id='3' name='NO_CRANK'><item path='20' action='exclude'/></simprep>";
 
 TEST_F(SimplifiedRepTest, WithoutRepresentationsEverythingIsIncludedWithoutAsking)
 {
@@ -121,7 +124,8 @@ TEST_F(SimplifiedRepTest, DataThatCannotBeReadIncludesEverything)
 {
     for (const char* failing : {"ProSimprepdataGet", "ProSimprepdataDefltGet"}) {
         SCOPED_TRACE(failing);
-        Choice choice = choose("<simprep id='2' name='LIGHT' default='exclude'><item path='10'/></simprep>", "", failing);
+        Choice choice =
+            choose("<simprep id='2' name='LIGHT' default='exclude'><item path='10'/></simprep>", "", failing);
         EXPECT_TRUE(choice.accepted);
         EXPECT_EQ(choice.defaultAction, 2);
     }

@@ -47,27 +47,31 @@ inline Matrix product(const Matrix& left, const Matrix& right)
     Matrix result{};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k) result[4 * i + j] += left[4 * i + k] * right[4 * k + j];
+            for (int k = 0; k < 4; ++k)
+                result[4 * i + j] += left[4 * i + k] * right[4 * k + j];
     return result;
 }
 
 inline Matrix toArray(const PlacementMatrix& m)
 {
     Matrix result{};
-    for (int i = 0; i < 16; ++i) result[i] = m.m[i / 4][i % 4];
+    for (int i = 0; i < 16; ++i)
+        result[i] = m.m[i / 4][i % 4];
     return result;
 }
 
 inline std::string matrixText(const Matrix& m)
 {
     std::ostringstream out;
-    for (int i = 0; i < 16; ++i) out << (i ? " " : "") << m[i];
+    for (int i = 0; i < 16; ++i)
+        out << (i ? " " : "") << m[i];
     return out.str();
 }
 
 inline void expectMatrix(const Matrix& actual, const Matrix& expected)
 {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << "element " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-9) << "element " << i;
 }
 
 // The engine fixture; the extras go into the engine's and the crank's model
@@ -84,8 +88,8 @@ struct EngineFixture {
         std::ostringstream out;
         out << "<creo_session current='engine'>"
             << "<model name='engine' type='assembly' length_unit='mm' verstamp='1'>"
-            << "<current_view matrix='1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1'/>"
-            << engineExtra << "<feature id='2' type='917'/>"
+            << "<current_view matrix='1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1'/>" << engineExtra
+            << "<feature id='2' type='917'/>"
             << "<component id='10' model='block' placement='" << matrixText(translation(100, 0, 0)) << "'/>"
             << "<component id='20' model='crank' placement='" << crankPlacement << "'/>"
             << "<component id='60' model='bolt' placement='" << matrixText(translation(-5, 0, 0)) << "'/>"
@@ -116,7 +120,8 @@ inline std::vector<std::string> allEngineComponents()
 inline std::string pathText(const ComponentPath& path)
 {
     std::string text;
-    for (int i = 0; i < path.count; ++i) text += (i ? "/" : "") + std::to_string(path.ids[i]);
+    for (int i = 0; i < path.count; ++i)
+        text += (i ? "/" : "") + std::to_string(path.ids[i]);
     return text.empty() ? "top" : text;
 }
 
@@ -195,7 +200,8 @@ inline std::string groupTree(const scenereader::Node& node)
 {
     std::string text;
     for (const scenereader::Node& child : node.children) {
-        if (child.kind != "group") continue;
+        if (child.kind != "group")
+            continue;
         text += (text.empty() ? "" : " ") + child.name;
         if (child.flags()) {
             std::ostringstream flags;
@@ -203,7 +209,8 @@ inline std::string groupTree(const scenereader::Node& node)
             text += "[" + flags.str() + "]";
         }
         std::string inner = groupTree(child);
-        if (!inner.empty()) text += "{" + inner + "}";
+        if (!inner.empty())
+            text += "{" + inner + "}";
     }
     return text;
 }

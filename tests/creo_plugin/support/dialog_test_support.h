@@ -2,6 +2,7 @@
 // recorded of a dialog's calls.
 #pragma once
 
+#include "creo_host.h"
 #include "host_records.h"
 #include "message_catalog.h"
 
@@ -43,6 +44,19 @@ inline std::vector<std::string> callsOn(const sim::Dialog& dialog, const std::st
     return functions;
 }
 
+// The values given by `function` to one component, in order.
+inline std::vector<std::string> valuesOf(const sim::Dialog& dialog, const std::string& function,
+                                         const std::string& component)
+{
+    std::vector<std::string> values;
+    for (const sim::DialogCall& call : dialog.calls) {
+        if (call.function == function && call.component == component) {
+            values.push_back(call.value);
+        }
+    }
+    return values;
+}
+
 // Position of the first (or last) call of `function`, -1 when there is none.
 inline int firstCall(const sim::Dialog& dialog, const std::string& function)
 {
@@ -73,6 +87,29 @@ inline std::string joined(const std::vector<std::string>& lines)
         text += line + "\n";
     }
     return text;
+}
+
+// Ends the host and expects it left clean: no misuse of the host, nothing
+// the plug-in was given still held (`leak` says what that would be), every
+// scripted step used.
+inline void expectCleanEnd(sim::CreoHost& host, const char* leak)
+{
+    host.terminate();
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    EXPECT_EQ(host.liveAllocations(), 0u) << leak;
+    EXPECT_TRUE(host.script().unused().empty()) << joined(host.script().unused());
+}
+
+// The file dialog the host was asked for, against what the plug-in should
+// have asked: its kind, title, filter, start folder and default name.
+inline void expectFileDialog(const sim::FileDialogRequest& request, const std::string& kind, const std::string& title,
+                             const std::string& filter, const std::string& startFolder, const std::string& defaultName)
+{
+    EXPECT_EQ(request.kind, kind);
+    EXPECT_EQ(request.title, title);
+    EXPECT_EQ(request.filter, filter);
+    EXPECT_EQ(request.startFolder, startFolder);
+    EXPECT_EQ(request.defaultName, defaultName);
 }
 
 // One component the dialog must have: where it stands and what it says.

@@ -59,6 +59,13 @@ inline bool mountSmallFileSystem(const std::string& folder, size_t bytes)
     return mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
 }
 
+// Runs body in a child process on a small file system (256 KiB) mounted on
+// the folder; kNoMount when the child may not mount one.
+inline int inChildOnSmallFileSystem(const std::string& folder, const std::function<int()>& body)
+{
+    return inChild([&] { return mountSmallFileSystem(folder, 256 * 1024) ? body() : kNoMount; });
+}
+
 // In the child: the mounted folder becomes read-only, also for root.
 inline bool remountReadOnly(const std::string& folder)
 {

@@ -27,8 +27,8 @@ namespace geometrytest {
 // A session whose current model holds `body` (features, surfaces, quilts,
 // facet sets) after a feature 1 of type 917 that plain geometry can use.
 // `session`: session-wide elements before the model (a default appearance).
-inline std::string partXml(const std::string& body, const std::string& name = "part",
-                           const std::string& type = "part", const std::string& session = "")
+inline std::string partXml(const std::string& body, const std::string& name = "part", const std::string& type = "part",
+                           const std::string& session = "")
 {
     return "<creo_session current=\"" + name + "\">" + session + "<model name=\"" + name + "\" type=\"" + type +
            "\" length_unit=\"mm\" verstamp=\"1\"><feature id=\"1\" type=\"917\"/>" + body + "</model></creo_session>";
@@ -69,8 +69,8 @@ inline std::string planeXml(int id, double x0, double y0, double x1, double y1, 
 {
     std::ostringstream out;
     out << "<surface id=\"" << id << "\" " << extra << " shape=\"plane\" origin=\"0 0 " << z
-        << "\" u_axis=\"1 0 0\" v_axis=\"0 1 0\" u_range=\"" << x0 << " " << x1 << "\" v_range=\"" << y0 << " "
-        << y1 << "\"/>";
+        << "\" u_axis=\"1 0 0\" v_axis=\"0 1 0\" u_range=\"" << x0 << " " << x1 << "\" v_range=\"" << y0 << " " << y1
+        << "\"/>";
     return out.str();
 }
 
@@ -217,9 +217,6 @@ inline std::vector<const scenereader::Node*> objects(const scenereader::Node& no
     return found;
 }
 
-inline const scenereader::Node& geometryOf(const scenereader::Node& object)
-{
-    return object.child("geometry");
-}
+inline const scenereader::Node& geometryOf(const scenereader::Node& object) { return object.child("geometry"); }
 
 }  // namespace geometrytest

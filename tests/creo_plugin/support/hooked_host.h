@@ -138,9 +138,8 @@ private:
         return PRO_TK_NO_ERROR;
     }
 
-    static ProError select(ProAppId, const char* option, int maxCount, ProSelection* preselection,
-                           ProAppData functions, ProAppData environment, ProAppData data, ProSelection** result,
-                           int* count)
+    static ProError select(ProAppId, const char* option, int maxCount, ProSelection* preselection, ProAppData functions,
+                           ProAppData environment, ProAppData data, ProSelection** result, int* count)
     {
         HookedHost& host = enter("ProSelect");
         host.selectOption = option ? option : "";
@@ -181,8 +180,10 @@ private:
 
     static ProHostFunction lookup(void*, const char* name)
     {
-#define IN_PROCESS_FUNCTION(toolkitName, function) \
-    {#toolkitName "_v", reinterpret_cast<ProHostFunction>(static_cast<toolkitName##_v_fn>(function))}
+#define IN_PROCESS_FUNCTION(toolkitName, function)                                                                     \
+    {                                                                                                                  \
+#toolkitName "_v", reinterpret_cast < ProHostFunction>(static_cast <toolkitName##_v_fn>(function))             \
+    }
         static const std::map<std::string, ProHostFunction> functions = {
             IN_PROCESS_FUNCTION(ProMdlCurrentGet, mdlCurrentGet),
             IN_PROCESS_FUNCTION(ProMdlNameGet, mdlNameGet),

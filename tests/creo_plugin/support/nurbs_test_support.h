@@ -148,7 +148,8 @@ inline std::vector<TrimLoop> trimLoops(const scenereader::Node& geometry)
         for (int e = 0; e < nedges[l] && curve < order.size(); ++e, ++curve) {
             sim::UvCurve c;
             c.degree = order[curve] - 1;
-            c.knots.assign(knots.begin() + static_cast<std::ptrdiff_t>(knot), knots.begin() + static_cast<std::ptrdiff_t>(knot + nknots[curve]));
+            c.knots.assign(knots.begin() + static_cast<std::ptrdiff_t>(knot),
+                           knots.begin() + static_cast<std::ptrdiff_t>(knot + nknots[curve]));
             knot += static_cast<std::size_t>(nknots[curve]);
             const std::size_t points = static_cast<std::size_t>(nknots[curve] - order[curve]);
             bool rational = false;

@@ -17,10 +17,12 @@ inline std::string sourceRoot() { return nativePath(ZV_SOURCE_ROOT); }
 
 struct ProbeHost {
     explicit ProbeHost(const std::string& applicationFolder = sourceRoot())
-        : host(nativePath(ZV_PROBE_PLUGIN), applicationFolder) {
+        : host(nativePath(ZV_PROBE_PLUGIN), applicationFolder)
+    {
         auto stateFn = reinterpret_cast<ProbeStateFn>(platform::librarySymbol(host.pluginHandle(), "probe_state"));
         functionFn = reinterpret_cast<ProbeFunctionFn>(platform::librarySymbol(host.pluginHandle(), "probe_function"));
-        if (stateFn == nullptr || functionFn == nullptr) throw std::runtime_error("not the probe plug-in");
+        if (stateFn == nullptr || functionFn == nullptr)
+            throw std::runtime_error("not the probe plug-in");
         state = stateFn();
         *state = ProbeState{};  // the library may have stayed loaded from an earlier test
     }
@@ -28,9 +30,11 @@ struct ProbeHost {
     // The kit's trampoline of that name, typed like the toolkit function:
     //   auto current = probe.function<decltype(&ProMdlCurrentGet)>("ProMdlCurrentGet");
     template <typename F>
-    F function(const char* name) const {
+    F function(const char* name) const
+    {
         void* address = functionFn(name);
-        if (address == nullptr) throw std::runtime_error(std::string("no toolkit function ") + name);
+        if (address == nullptr)
+            throw std::runtime_error(std::string("no toolkit function ") + name);
         return reinterpret_cast<F>(address);
     }
 

@@ -33,9 +33,9 @@ inline bool exists(const std::string& path)
 struct PartFixture {
     std::string name = "bracket";
     std::string type = "part";  // or "assembly"
-    std::string unit = "mm";  // empty: the unit cannot be read
-    int mode = 0;             // 0: the host's mode for a part
-    bool current = true;      // false: no model is current
+    std::string unit = "mm";    // empty: the unit cannot be read
+    int mode = 0;               // 0: the host's mode for a part
+    bool current = true;        // false: no model is current
 
     std::string xml() const
     {

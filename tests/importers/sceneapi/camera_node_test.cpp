@@ -20,7 +20,8 @@ using Calls = std::vector<std::string>;
 class CameraNodeTest : public ::testing::Test, protected client_fakes::RecordingClient {};
 
 // The capture of the environment shader whose blob is the given one.
-Calls environment(const std::string& blob) {
+Calls environment(const std::string& blob)
+{
     return {"beginShader (null) tnx_envmap",
             "setParameter texture 10 startup.hdr",
             "setParameter format 6 3",
@@ -30,22 +31,26 @@ Calls environment(const std::string& blob) {
             "setParameter reflection map 65536 " + blob};
 }
 
-Calls concat(std::initializer_list<Calls> parts) {
+Calls concat(std::initializer_list<Calls> parts)
+{
     Calls out;
-    for (const Calls& part : parts) out.insert(out.end(), part.begin(), part.end());
+    for (const Calls& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
-TEST_F(CameraNodeTest, FreshCameraIsPerspective) {
+TEST_F(CameraNodeTest, FreshCameraIsPerspective)
+{
     tnx::LightCamera camera("view");
     EXPECT_EQ(emitted(camera),
               concat({{"beginCamera view", "setParameter projection 10 perspective", "setParameter fov 3 60"},
                       environment("blob0"),
-                      {"setParameter position 5 0 0 0", "setParameter direction 5 0 0 -1",
-                       "setParameter up 5 0 1 0", "endCamera"}}));
+                      {"setParameter position 5 0 0 0", "setParameter direction 5 0 0 -1", "setParameter up 5 0 1 0",
+                       "endCamera"}}));
 }
 
-TEST_F(CameraNodeTest, OrthographicCameraWritesWindowNeverFovAndEndsWithItsTransform) {
+TEST_F(CameraNodeTest, OrthographicCameraWritesWindowNeverFovAndEndsWithItsTransform)
+{
     // Set up as the plug-in sets up every view camera.
     tnx::LightCamera camera("Current Creo camera");
     camera.setPosition(0, 0, 2000);
@@ -55,12 +60,12 @@ TEST_F(CameraNodeTest, OrthographicCameraWritesWindowNeverFovAndEndsWithItsTrans
     const double m[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1};
     camera.setCameraMatrix(m);
     camera.setProjection(tnx::LightCamera::kOrthographic);
-    const Calls block = concat({{"beginCamera Current Creo camera", "setParameter projection 10 orthographic",
-                                 "setParameter window 15 0 0 0 0"},
-                                environment("blob0"),
-                                {"setParameter position 5 0 0 2000", "setParameter direction 5 0 0 -1",
-                                 "setParameter up 5 0 1 0", "transform 0 1 0 0 -1 0 0 0 0 0 0.5 0 0 0 0 1",
-                                 "endCamera"}});
+    const Calls block =
+        concat({{"beginCamera Current Creo camera", "setParameter projection 10 orthographic",
+                 "setParameter window 15 0 0 0 0"},
+                environment("blob0"),
+                {"setParameter position 5 0 0 2000", "setParameter direction 5 0 0 -1", "setParameter up 5 0 1 0",
+                 "transform 0 1 0 0 -1 0 0 0 0 0 0.5 0 0 0 0 1", "endCamera"}});
     EXPECT_EQ(emitted(camera), block);
 
     // Every emit captures a new environment shader.
@@ -69,7 +74,8 @@ TEST_F(CameraNodeTest, OrthographicCameraWritesWindowNeverFovAndEndsWithItsTrans
     EXPECT_EQ(emitted(camera), again);
 }
 
-TEST_F(CameraNodeTest, WindowCanBeSet) {
+TEST_F(CameraNodeTest, WindowCanBeSet)
+{
     tnx::LightCamera camera("w");
     camera.setProjection(1);
     camera.setWindow(-2.5f, 2.5f, -1, 1);
@@ -78,9 +84,11 @@ TEST_F(CameraNodeTest, WindowCanBeSet) {
 
 // An interface that hands out no captured text still receives the
 // reflection map, in its place between the projection and the position.
-TEST(CameraNodeWithoutCapture, ReflectionMapIsWrittenWithTheNullBlob) {
+TEST(CameraNodeWithoutCapture, ReflectionMapIsWrittenWithTheNullBlob)
+{
     struct NoCapture : RecordingScene {
-        TextBlob* shaderText() override {
+        TextBlob* shaderText() override
+        {
             RecordingScene::shaderText();
             return nullptr;
         }
@@ -93,16 +101,18 @@ TEST(CameraNodeWithoutCapture, ReflectionMapIsWrittenWithTheNullBlob) {
     EXPECT_EQ(scene.calls,
               concat({{"beginCamera view", "setParameter projection 10 perspective", "setParameter fov 3 60"},
                       environment("null-blob"),
-                      {"setParameter position 5 0 0 0", "setParameter direction 5 0 0 -1",
-                       "setParameter up 5 0 1 0", "endCamera"}}));
+                      {"setParameter position 5 0 0 0", "setParameter direction 5 0 0 -1", "setParameter up 5 0 1 0",
+                       "endCamera"}}));
 }
 
-TEST_F(CameraNodeTest, NameIsWrittenUnchangedAlsoWhenEmpty) {
+TEST_F(CameraNodeTest, NameIsWrittenUnchangedAlsoWhenEmpty)
+{
     tnx::LightCamera camera("");
     EXPECT_EQ(emitted(camera).front(), "beginCamera ");
 }
 
-TEST_F(CameraNodeTest, SettersStoreFloatsAsGiven) {
+TEST_F(CameraNodeTest, SettersStoreFloatsAsGiven)
+{
     tnx::LightCamera camera("c");
     camera.setPosition(0.1f, -3, 1e6f);
     camera.setFov(30.5f);
@@ -119,7 +129,8 @@ protected:
     client_fakes::MemoryScene source;
     tnx::tnxSceneapi_oo client{source};
 
-    std::string writeInGroup(tnx::LightCamera& camera) {
+    std::string writeInGroup(tnx::LightCamera& camera)
+    {
         source.mark();
         client.sceneInterface()->setWriteOptions(2);
         client.beginGroup("model");
@@ -129,32 +140,33 @@ protected:
     }
 };
 
-TEST_F(CameraBytesTest, OrthographicCameraBlockBytes) {
+TEST_F(CameraBytesTest, OrthographicCameraBlockBytes)
+{
     tnx::LightCamera camera("Current Creo camera");
     camera.setPosition(0, 0, 2000);
     camera.setFov(55);
     const double m[16] = {0, 0.5, 0, 0, -0.5, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1};
     camera.setCameraMatrix(m);
     camera.setProjection(tnx::LightCamera::kOrthographic);
-    EXPECT_EQ(writeInGroup(camera),
-              "\ngroup \"model\" {\n"
-              " \n camera \"Current Creo camera\" {\n"
-              "  projection \"orthographic\"\n"
-              "  window 0 0 0 0\n"
-              "  reflection map   \"tnx_envmap\" {\n"
-              "   \"texture\" \"startup.hdr\",\n"
-              "   \"format\" 3,\n"
-              "   \"radius\" 25,\n"
-              "  }\n"
-              "  position 0 0 2000\n"
-              "  direction 0 0 -1\n"
-              "  up 0 1 0\n"
-              "  transform 0 0.5 0 0 -0.5 0 0 0 0 0 0.5 0 0 0 0 1\n"
-              " }\n"
-              "}\n");
+    EXPECT_EQ(writeInGroup(camera), "\ngroup \"model\" {\n"
+                                    " \n camera \"Current Creo camera\" {\n"
+                                    "  projection \"orthographic\"\n"
+                                    "  window 0 0 0 0\n"
+                                    "  reflection map   \"tnx_envmap\" {\n"
+                                    "   \"texture\" \"startup.hdr\",\n"
+                                    "   \"format\" 3,\n"
+                                    "   \"radius\" 25,\n"
+                                    "  }\n"
+                                    "  position 0 0 2000\n"
+                                    "  direction 0 0 -1\n"
+                                    "  up 0 1 0\n"
+                                    "  transform 0 0.5 0 0 -0.5 0 0 0 0 0 0.5 0 0 0 0 1\n"
+                                    " }\n"
+                                    "}\n");
 }
 
-TEST_F(CameraBytesTest, PerspectiveCameraReadsBack) {
+TEST_F(CameraBytesTest, PerspectiveCameraReadsBack)
+{
     tnx::LightCamera camera("persp");
     camera.setFov(42.5f);
     camera.setUp(0, 0, 1);

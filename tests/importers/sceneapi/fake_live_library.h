@@ -28,7 +28,8 @@
 
 namespace fakelive {
 
-inline void journal(const char* line) {
+inline void journal(const char* line)
+{
     std::string path;
     if (!platform::environmentValue("FAKE_LIVE_JOURNAL", path))
         return;
@@ -55,16 +56,18 @@ public:
     std::vector<int64_t> opened;
     int closeCalls = 0;
 
-    const char* listInstances() override {
+    const char* listInstances() override
+    {
         ++listCalls;
         if (lists.empty())
             return nullptr;
-        size_t index = static_cast<size_t>(listCalls - 1) < lists.size() ? static_cast<size_t>(listCalls - 1)
-                                                                         : lists.size() - 1;
+        size_t index =
+            static_cast<size_t>(listCalls - 1) < lists.size() ? static_cast<size_t>(listCalls - 1) : lists.size() - 1;
         answer = lists[index];
         return answer == "<null>" ? nullptr : answer.c_str();
     }
-    bool openInstance(int64_t processId) override {
+    bool openInstance(int64_t processId) override
+    {
         opened.push_back(processId);
         if (refused.count(processId))
             return false;
@@ -72,14 +75,16 @@ public:
         return true;
     }
     bool reservedQueryOp2() override { return false; }
-    bool closeInstance() override {
+    bool closeInstance() override
+    {
         ++closeCalls;
         current = 0;
         return true;
     }
     bool reservedQueryOp4() override { return false; }
     bool reservedQueryOp5() override { return false; }
-    const char* instanceStatus() override {
+    const char* instanceStatus() override
+    {
         auto it = statuses.find(current);
         if (it == statuses.end())
             return nullptr;
@@ -108,12 +113,14 @@ public:
     bool linked = false;
     bool disconnectAnswer = true;  // what disconnectLive says: the scene arrived whole
 
-    bool connectLive(const char* host, int port, int option) override {
+    bool connectLive(const char* host, int port, int option) override
+    {
         connects.push_back({host ? host : "", port, option});
         linked = acceptedPorts.count(port) != 0;
         return linked;
     }
-    bool disconnectLive() override {
+    bool disconnectLive() override
+    {
         journal("disconnect");
         ++disconnects;
         linked = false;

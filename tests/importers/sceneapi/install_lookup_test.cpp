@@ -1,5 +1,6 @@
 #include "install_lookup.h"
 
+#include "eventually.h"
 #include "install_registry_fixture.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -24,7 +25,8 @@ const std::string kBase = InstallRegistry::kBase;
 std::wstring wide(const std::string& text) { return platform::utf8ToWide(text); }
 
 // Which installation a found key belongs to, by its "BinFolder".
-std::string binFolderOf(const RegistryKey& key) {
+std::string binFolderOf(const RegistryKey& key)
+{
     std::wstring folder;
     if (!tnx::readRegistryText(key, L"BinFolder", tnx::kPathTextBytes, folder))
         return "(none)";
@@ -37,7 +39,8 @@ struct Found {
     std::string binFolder;
 };
 
-Found find(int minVersion, int maxVersion) {
+Found find(int minVersion, int maxVersion)
+{
     RegistryKey key;
     Found found;
     found.status = tnx::findInstallKey(minVersion, maxVersion, key, found.version);
@@ -46,22 +49,10 @@ Found find(int minVersion, int maxVersion) {
     return found;
 }
 
-// Polls up to ten seconds for a condition that another process brings about.
-template <typename Condition>
-bool eventually(Condition condition) {
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        platform::sleepMs(10);
-    }
-    return condition();
-}
+bool processGone(int pid) { return !platform::processRunning(pid); }
 
-bool processGone(int pid) {
-    return !platform::processRunning(pid);
-}
-
-TEST(InstallLookupTest, HigherVersionWinsAcrossRootsAndCurrentUserWinsTies) {
+TEST(InstallLookupTest, HigherVersionWinsAcrossRootsAndCurrentUserWinsTies)
+{
     {
         InstallRegistry registry;
         const std::string user = registry.install(R::kCurrentUser, 8, "user8");
@@ -83,7 +74,8 @@ TEST(InstallLookupTest, HigherVersionWinsAcrossRootsAndCurrentUserWinsTies) {
     }
 }
 
-TEST(InstallLookupTest, NothingFoundLeavesOutputsUntouched) {
+TEST(InstallLookupTest, NothingFoundLeavesOutputsUntouched)
+{
     InstallRegistry registry;
     registry.install(R::kCurrentUser, 8, "user8");
     RegistryKey key;
@@ -99,7 +91,8 @@ TEST(InstallLookupTest, NothingFoundLeavesOutputsUntouched) {
     EXPECT_EQ(version, 42);
 }
 
-TEST(InstallLookupTest, VersionFromActivePath) {
+TEST(InstallLookupTest, VersionFromActivePath)
+{
     struct Case {
         const wchar_t* path;
         int version;
@@ -120,7 +113,8 @@ TEST(InstallLookupTest, VersionFromActivePath) {
         EXPECT_EQ(tnx::versionFromActivePath(c.path), c.version) << platform::wideToUtf8(c.path);
 }
 
-TEST(InstallLookupTest, ActivePathComesFirstWithinTheRange) {
+TEST(InstallLookupTest, ActivePathComesFirstWithinTheRange)
+{
     InstallRegistry registry;
     const std::string eight = registry.install(R::kCurrentUser, 8, "eight");
     const std::string nine = registry.install(R::kCurrentUser, 9, "nine");
@@ -136,14 +130,13 @@ TEST(InstallLookupTest, ActivePathComesFirstWithinTheRange) {
 
     RegistryKey key;
     int version = 0;
-    EXPECT_EQ(tnx::keyFromActivePath(RegistryRoot::CurrentUser, key, version),
-              tnx::kInstallKeyFound);
+    EXPECT_EQ(tnx::keyFromActivePath(RegistryRoot::CurrentUser, key, version), tnx::kInstallKeyFound);
     EXPECT_EQ(version, 8);
-    EXPECT_EQ(tnx::keyFromActivePath(RegistryRoot::LocalMachine, key, version),
-              tnx::kInstallKeyNotFound);
+    EXPECT_EQ(tnx::keyFromActivePath(RegistryRoot::LocalMachine, key, version), tnx::kInstallKeyNotFound);
 }
 
-TEST(InstallLookupTest, VersionValueDecidesWhenTheActivePathIsOutOfRange) {
+TEST(InstallLookupTest, VersionValueDecidesWhenTheActivePathIsOutOfRange)
+{
     InstallRegistry registry;
     registry.install(R::kCurrentUser, 8, "eight");
     const std::string nine = registry.install(R::kCurrentUser, 9, "nine");
@@ -157,20 +150,21 @@ TEST(InstallLookupTest, VersionValueDecidesWhenTheActivePathIsOutOfRange) {
     EXPECT_EQ(find(8, 8).version, 8);
 }
 
-TEST(InstallLookupTest, VersionValueOfZeroGivesNoKey) {
+TEST(InstallLookupTest, VersionValueOfZeroGivesNoKey)
+{
     InstallRegistry registry;
     registry.install(R::kCurrentUser, 0, "zero");
     registry.text(R::kCurrentUser, kBase, "ZelvaneVersion", "Zelvane 0");
     RegistryKey key;
     int version = -5;
-    EXPECT_EQ(tnx::keyFromVersionValue(RegistryRoot::CurrentUser, key, version),
-              tnx::kInstallKeyNotFound);
+    EXPECT_EQ(tnx::keyFromVersionValue(RegistryRoot::CurrentUser, key, version), tnx::kInstallKeyNotFound);
     EXPECT_FALSE(key.isOpen());
     EXPECT_EQ(version, -5);
     EXPECT_EQ(find(0, 9).status, tnx::kInstallKeyNotFound);
 }
 
-TEST(InstallLookupTest, InvalidKeysAreSkippedByTheScan) {
+TEST(InstallLookupTest, InvalidKeysAreSkippedByTheScan)
+{
     InstallRegistry registry;
     const std::string eight = registry.install(R::kCurrentUser, 8, "eight");
     // 10: its executable is missing; 9: its resource folder is a file.
@@ -189,15 +183,16 @@ TEST(InstallLookupTest, InvalidKeysAreSkippedByTheScan) {
     EXPECT_EQ(found.binFolder, subPath(eight, "bin"));
     RegistryKey key;
     for (int version : {9, 10, 11, 12}) {
-        EXPECT_EQ(tnx::validateInstallKey(wide(kBase + "Zelvane " + std::to_string(version)),
-                                          RegistryRoot::CurrentUser, key),
-                  tnx::kInstallKeyNotFound)
+        EXPECT_EQ(
+            tnx::validateInstallKey(wide(kBase + "Zelvane " + std::to_string(version)), RegistryRoot::CurrentUser, key),
+            tnx::kInstallKeyNotFound)
             << version;
         EXPECT_FALSE(key.isOpen());
     }
 }
 
-TEST(InstallLookupTest, ValueReaders) {
+TEST(InstallLookupTest, ValueReaders)
+{
     InstallRegistry registry;
     const std::string home = registry.install(R::kLocalMachine, 7, "seven");
     int version = -1;
@@ -220,7 +215,8 @@ TEST(InstallLookupTest, ValueReaders) {
     EXPECT_EQ(tnx::readResourceFolder(9, 9), wide(longer));
 }
 
-TEST(InstallLookupTest, TextValuesAreReadWithinTheirBufferAndAlwaysTerminated) {
+TEST(InstallLookupTest, TextValuesAreReadWithinTheirBufferAndAlwaysTerminated)
+{
     InstallRegistry registry;
     const std::string home = registry.install(R::kCurrentUser, 9, "nine");
     const std::string key = kBase + "Zelvane 9";
@@ -240,21 +236,16 @@ TEST(InstallLookupTest, TextValuesAreReadWithinTheirBufferAndAlwaysTerminated) {
         bool read;
         std::string expected;
     } const cases[] = {
-        {"259 characters and terminator", "text", std::string(259, 'a'), true,
-         std::string(259, 'a')},
+        {"259 characters and terminator", "text", std::string(259, 'a'), true, std::string(259, 'a')},
         {"260 characters and terminator", "text", std::string(260, 'b'), false, ""},
         // No terminator: it must not be read past the value's end.
-        {"258 unterminated", "binary", utf16Hex(std::string(258, 'c'), false), true,
-         std::string(258, 'c')},
-        {"259 unterminated", "binary", utf16Hex(std::string(259, 'c'), false), true,
-         std::string(259, 'c')},
-        {"260 unterminated fills the buffer", "binary", utf16Hex(std::string(260, 'd'), false),
-         false, ""},
+        {"258 unterminated", "binary", utf16Hex(std::string(258, 'c'), false), true, std::string(258, 'c')},
+        {"259 unterminated", "binary", utf16Hex(std::string(259, 'c'), false), true, std::string(259, 'c')},
+        {"260 unterminated fills the buffer", "binary", utf16Hex(std::string(260, 'd'), false), false, ""},
         {"ends at the first zero", "binary", utf16Hex("ab", true) + " 63 00 64 00", true, "ab"},
         {"odd byte count", "binary", "61 00 62", true, "a"},
         {"empty", "text", "", true, ""},
-        {"beyond ASCII", "text", "/opt/Z\xC3\xA9lvane \xE4\xB8\xAD", true,
-         "/opt/Z\xC3\xA9lvane \xE4\xB8\xAD"},
+        {"beyond ASCII", "text", "/opt/Z\xC3\xA9lvane \xE4\xB8\xAD", true, "/opt/Z\xC3\xA9lvane \xE4\xB8\xAD"},
     };
     for (const Case& c : cases) {
         const std::string name = std::string("Value ") + c.name;
@@ -262,13 +253,13 @@ TEST(InstallLookupTest, TextValuesAreReadWithinTheirBufferAndAlwaysTerminated) {
         RegistryKey opened;
         ASSERT_EQ(opened.open(RegistryRoot::CurrentUser, wide(key)), platform::kRegistryOk);
         std::wstring text = L"unchanged";
-        EXPECT_EQ(tnx::readRegistryText(opened, wide(name), tnx::kPathTextBytes, text), c.read)
-            << c.name;
+        EXPECT_EQ(tnx::readRegistryText(opened, wide(name), tnx::kPathTextBytes, text), c.read) << c.name;
         EXPECT_EQ(platform::wideToUtf8(text), c.read ? c.expected : "unchanged") << c.name;
     }
 }
 
-TEST(InstallLookupTest, LongBinFolderReadsAsEmpty) {
+TEST(InstallLookupTest, LongBinFolderReadsAsEmpty)
+{
     InstallRegistry registry;
     const std::string home = registry.install(R::kCurrentUser, 9, "nine");
     registry.text(R::kCurrentUser, kBase + "Zelvane 10", "BinName", subPath(home, "bin/zelvane"));
@@ -279,7 +270,8 @@ TEST(InstallLookupTest, LongBinFolderReadsAsEmpty) {
     EXPECT_EQ(version, 10);
 }
 
-TEST(InstallLookupTest, ReadPortRangeStatuses) {
+TEST(InstallLookupTest, ReadPortRangeStatuses)
+{
     struct Case {
         const char* name;
         // Each value: {type, content}; an empty type leaves the value out.
@@ -298,10 +290,8 @@ TEST(InstallLookupTest, ReadPortRangeStatuses) {
         // "9" is four bytes as UTF-16 with its terminator; it is a text, never
         // the number 57.
         {"two-character text", {"text", "9"}, {"text", "9"}, 0, 9, 9},
-        {"four raw bytes are no number", {"binary", "39 00 00 00"}, {"binary", "31 00 30 00"}, 0,
-         9, 10},
-        {"number out of int range", {"number", "4294967295"}, {"number", "0x10000"}, 0, -1,
-         65536},
+        {"four raw bytes are no number", {"binary", "39 00 00 00"}, {"binary", "31 00 30 00"}, 0, 9, 10},
+        {"number out of int range", {"number", "4294967295"}, {"number", "0x10000"}, 0, -1, 65536},
     };
     for (const Case& c : cases) {
         InstallRegistry registry;
@@ -323,7 +313,8 @@ TEST(InstallLookupTest, ReadPortRangeStatuses) {
     EXPECT_EQ(last, -7);
 }
 
-TEST(InstallLookupTest, UsablePortRangeKeepsToValidPorts) {
+TEST(InstallLookupTest, UsablePortRangeKeepsToValidPorts)
+{
     struct Case {
         int first, last;
         bool usable;
@@ -341,8 +332,7 @@ TEST(InstallLookupTest, UsablePortRangeKeepsToValidPorts) {
     };
     for (const Case& c : cases) {
         int low = -1, high = -1;
-        EXPECT_EQ(tnx::usablePortRange(c.first, c.last, low, high), c.usable)
-            << c.first << ".." << c.last;
+        EXPECT_EQ(tnx::usablePortRange(c.first, c.last, low, high), c.usable) << c.first << ".." << c.last;
         EXPECT_EQ(low, c.low);
         EXPECT_EQ(high, c.high);
     }
@@ -355,7 +345,8 @@ TEST(InstallLookupTest, UsablePortRangeKeepsToValidPorts) {
     EXPECT_EQ(count, 2);
 }
 
-TEST(InstallLookupTest, LaunchRendererStartsTheAbsoluteExecutable) {
+TEST(InstallLookupTest, LaunchRendererStartsTheAbsoluteExecutable)
+{
     InstallRegistry registry;
     const std::string home = registry.install(R::kCurrentUser, 9, "nine");
     const std::string marker = subPath(registry.dir(), "started");
@@ -364,9 +355,8 @@ TEST(InstallLookupTest, LaunchRendererStartsTheAbsoluteExecutable) {
     platform::setEnvironmentValue("ZV_PROBE_MARKER", marker);
 #else
     // The script records its process id; it runs in the caller's environment.
-    InstallRegistry::writeScript(subPath(home, "bin/zelvane"),
-                                 "echo $$ > \"$ZV_LAUNCH_MARKER.tmp\"\n"
-                                 "mv \"$ZV_LAUNCH_MARKER.tmp\" \"$ZV_LAUNCH_MARKER\"\n");
+    InstallRegistry::writeScript(subPath(home, "bin/zelvane"), "echo $$ > \"$ZV_LAUNCH_MARKER.tmp\"\n"
+                                                               "mv \"$ZV_LAUNCH_MARKER.tmp\" \"$ZV_LAUNCH_MARKER\"\n");
     platform::setEnvironmentValue("ZV_LAUNCH_MARKER", marker);
 #endif
     EXPECT_TRUE(tnx::launchRenderer(8, 9));
@@ -391,7 +381,8 @@ TEST(InstallLookupTest, LaunchRendererStartsTheAbsoluteExecutable) {
     EXPECT_FALSE(tnx::launchRenderer(10, 20));
 }
 
-TEST(InstallLookupTest, LaunchRendererRefusesWhatItCannotStartSafely) {
+TEST(InstallLookupTest, LaunchRendererRefusesWhatItCannotStartSafely)
+{
     InstallRegistry registry;
     const std::string marker = subPath(registry.dir(), "started");
     const std::string script = subPath(registry.dir(), "planted");
@@ -408,8 +399,7 @@ TEST(InstallLookupTest, LaunchRendererRefusesWhatItCannotStartSafely) {
     std::filesystem::current_path(std::filesystem::u8path(registry.dir()));
     const std::string relativeName = "planted";
 #else
-    const std::string relativeName =
-        std::filesystem::relative(script, std::filesystem::current_path()).string();
+    const std::string relativeName = std::filesystem::relative(script, std::filesystem::current_path()).string();
 #endif
     ASSERT_FALSE(relativeName.empty());
     ASSERT_NE(relativeName[0], '/');
@@ -442,7 +432,8 @@ TEST(InstallLookupTest, LaunchRendererRefusesWhatItCannotStartSafely) {
     EXPECT_TRUE(tnx::launchRenderer(7, 7));
 }
 
-TEST(InstallLookupTest, FileHelpers) {
+TEST(InstallLookupTest, FileHelpers)
+{
     InstallRegistry registry;
     const std::string file = subPath(registry.dir(), "five");
     std::ofstream(file) << "12345";

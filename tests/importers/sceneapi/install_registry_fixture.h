@@ -28,7 +28,8 @@
 
 // base joined with a relative path written with slashes, in the platform's
 // form ("a/b" under base gives base\a\b on Windows).
-inline std::string subPath(const std::string& base, const std::string& relative) {
+inline std::string subPath(const std::string& base, const std::string& relative)
+{
     std::string path = base;
     path += platform::kPathSeparator;
     for (char c : relative)
@@ -42,7 +43,8 @@ public:
     static constexpr const char* kLocalMachine = "HKEY_LOCAL_MACHINE";
     static constexpr const char* kBase = "SOFTWARE\\Tarnix\\";
 
-    InstallRegistry() : dir_(platform::makeTemporaryFolder("zv_lookup_")) {
+    InstallRegistry() : dir_(platform::makeTemporaryFolder("zv_lookup_"))
+    {
         EXPECT_FALSE(dir_.empty());
         write();
     }
@@ -55,14 +57,15 @@ public:
     const std::string& dir() const { return dir_; }
 
     // A raw value; type is "text", "number" or "binary". Writes the file.
-    void value(const std::string& root, const std::string& keyPath, const std::string& name,
-               const std::string& type, const std::string& content) {
-        keys_[root][keyPath].push_back("<value name=\"" + name + "\" type=\"" + type + "\">" +
-                                       escape(content) + "</value>");
+    void value(const std::string& root, const std::string& keyPath, const std::string& name, const std::string& type,
+               const std::string& content)
+    {
+        keys_[root][keyPath].push_back("<value name=\"" + name + "\" type=\"" + type + "\">" + escape(content) +
+                                       "</value>");
         write();
     }
-    void text(const std::string& root, const std::string& keyPath, const std::string& name,
-              const std::string& content) {
+    void text(const std::string& root, const std::string& keyPath, const std::string& name, const std::string& content)
+    {
         value(root, keyPath, name, "text", content);
     }
 
@@ -70,8 +73,8 @@ public:
     // "BinFolder" and the given tag in the executable's folder name, so tests
     // can tell installations apart. binName, when given, is written as
     // "BinName" in place of the script's path. Returns the installation folder.
-    std::string install(const std::string& root, int version, const std::string& tag,
-                        const std::string& binName = "") {
+    std::string install(const std::string& root, int version, const std::string& tag, const std::string& binName = "")
+    {
         const std::string home = subPath(dir_, tag);
         std::filesystem::create_directories(std::filesystem::u8path(subPath(home, "bin")));
         std::filesystem::create_directories(std::filesystem::u8path(subPath(home, "resources")));
@@ -86,12 +89,12 @@ public:
     // An executable at path: here a shell script running body; on Windows
     // the probe program (tests/support/process_probe.cpp), which writes the
     // file that ZV_PROBE_MARKER names, whatever body says.
-    static void writeScript(const std::string& path, const std::string& body) {
+    static void writeScript(const std::string& path, const std::string& body)
+    {
 #ifdef _WIN32
         (void)body;
         std::error_code error;
-        std::filesystem::copy_file(std::filesystem::u8path(nativePath(ZV_PROCESS_PROBE)),
-                                   std::filesystem::u8path(path),
+        std::filesystem::copy_file(std::filesystem::u8path(nativePath(ZV_PROCESS_PROBE)), std::filesystem::u8path(path),
                                    std::filesystem::copy_options::overwrite_existing, error);
         EXPECT_FALSE(error) << path;
 #else
@@ -101,7 +104,8 @@ public:
     }
 
 private:
-    static std::string escape(const std::string& text) {
+    static std::string escape(const std::string& text)
+    {
         std::string out;
         for (char c : text) {
             if (c == '&')
@@ -114,7 +118,8 @@ private:
         return out;
     }
 
-    void write() {
+    void write()
+    {
         std::ostringstream out;
         out << "<registry>\n";
         for (const auto& root : keys_) {

@@ -40,19 +40,22 @@ using livetest::TempFolder;
 
 class LiveLibraryLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         unloadLiveLibrary();
         livetest::closeLog();
         resources = tmp.makeFolder("resources");
         bin = tmp.makeFolder("bin");
         livetest::writeFile(tmp / "zelvane", "not run here");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         unloadLiveLibrary();
         livetest::closeLog();
     }
 
-    Installation installation(int version, const std::string& binFolder) const {
+    Installation installation(int version, const std::string& binFolder) const
+    {
         Installation install;
         install.version = version;
         install.binFolder = binFolder;
@@ -61,18 +64,21 @@ protected:
         return install;
     }
 
-    void placeLibrary(const std::string& folder, const std::string& name) const {
+    void placeLibrary(const std::string& folder, const std::string& name) const
+    {
         std::filesystem::copy_file(std::filesystem::u8path(nativePath(FAKE_LIVE_LIBRARY_PATH)),
                                    std::filesystem::u8path(platform::joinPath(folder, name)),
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    std::vector<std::string> records() const {
+    std::vector<std::string> records() const
+    {
         return livetest::logRecords(platform::joinPath(resources, "sceneapi.log"));
     }
 
     // The file the loaded root's code came from.
-    static std::string loadedFrom() {
+    static std::string loadedFrom()
+    {
         zelvane_live_loader* loader = liveLibraryLoader();
         if (loader == nullptr || loader->root == nullptr)
             return std::string();
@@ -80,8 +86,7 @@ protected:
 #ifdef _WIN32
         HMODULE module = nullptr;
         wchar_t path[MAX_PATH];
-        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                    GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                                 static_cast<LPCWSTR>(vtable), &module))
             return std::string();
         const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
@@ -101,7 +106,8 @@ protected:
     std::string bin;
 };
 
-TEST_F(LiveLibraryLoaderTest, TriesTheThirtyTwoThenTheSixtyFourNameInTheBinFolder) {
+TEST_F(LiveLibraryLoaderTest, TriesTheThirtyTwoThenTheSixtyFourNameInTheBinFolder)
+{
     ScopedRegistry registry(tmp / "registry.xml", installation(8, bin));
 
     placeLibrary(bin, "tnxzelvanelive6_32.so");
@@ -116,7 +122,8 @@ TEST_F(LiveLibraryLoaderTest, TriesTheThirtyTwoThenTheSixtyFourNameInTheBinFolde
     EXPECT_EQ(loadedFrom(), "tnxzelvanelive6_64.so");
 }
 
-TEST_F(LiveLibraryLoaderTest, VersionFiveAndBelowUseTheStemWithoutSuffix) {
+TEST_F(LiveLibraryLoaderTest, VersionFiveAndBelowUseTheStemWithoutSuffix)
+{
     placeLibrary(bin, "tnxzelvanelive6_64.so");
     {
         ScopedRegistry registry(tmp / "registry.xml", installation(5, bin));
@@ -129,7 +136,8 @@ TEST_F(LiveLibraryLoaderTest, VersionFiveAndBelowUseTheStemWithoutSuffix) {
     EXPECT_EQ(loadedFrom(), "tnxzelvanelive64.so");
 }
 
-TEST_F(LiveLibraryLoaderTest, NeverLoadsFromTheCurrentFolder) {
+TEST_F(LiveLibraryLoaderTest, NeverLoadsFromTheCurrentFolder)
+{
     // The library lies in the current folder only; the installation's folder
     // is empty.
     std::string project = tmp.makeFolder("project");
@@ -149,7 +157,8 @@ TEST_F(LiveLibraryLoaderTest, NeverLoadsFromTheCurrentFolder) {
     EXPECT_EQ(records(), expected);
 }
 
-TEST_F(LiveLibraryLoaderTest, RefusesARelativeBinFolder) {
+TEST_F(LiveLibraryLoaderTest, RefusesARelativeBinFolder)
+{
     placeLibrary(bin, "tnxzelvanelive6_64.so");
     ScopedRegistry registry(tmp / "registry.xml", installation(9, "bin"));
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -163,7 +172,8 @@ TEST_F(LiveLibraryLoaderTest, RefusesARelativeBinFolder) {
     EXPECT_EQ(records(), expected);
 }
 
-TEST_F(LiveLibraryLoaderTest, WithoutBinFolderNothingIsTriedOrLogged) {
+TEST_F(LiveLibraryLoaderTest, WithoutBinFolderNothingIsTriedOrLogged)
+{
     placeLibrary(bin, "tnxzelvanelive6_64.so");
     ScopedRegistry registry(tmp / "registry.xml", installation(9, ""));
     EXPECT_EQ(getLiveSceneApi(8, 9), nullptr);
@@ -176,7 +186,8 @@ TEST_F(LiveLibraryLoaderTest, WithoutBinFolderNothingIsTriedOrLogged) {
     EXPECT_TRUE(records().empty());
 }
 
-TEST_F(LiveLibraryLoaderTest, LogsTheLoadAndReusesTheLoadedLibrary) {
+TEST_F(LiveLibraryLoaderTest, LogsTheLoadAndReusesTheLoadedLibrary)
+{
     placeLibrary(bin, "tnxzelvanelive6_64.so");
     ScopedRegistry registry(tmp / "registry.xml", installation(9, bin));
 
@@ -202,7 +213,8 @@ TEST_F(LiveLibraryLoaderTest, LogsTheLoadAndReusesTheLoadedLibrary) {
     EXPECT_EQ(log[3], "DEBUG4:  tnx_get_query_api -> zelvane_live_loader: " + pointer.str());
 }
 
-TEST_F(LiveLibraryLoaderTest, QueryGetterLogsTheMissingLoaderBeforeLoading) {
+TEST_F(LiveLibraryLoaderTest, QueryGetterLogsTheMissingLoaderBeforeLoading)
+{
     placeLibrary(bin, "tnxzelvanelive6_64.so");
     ScopedRegistry registry(tmp / "registry.xml", installation(9, bin));
     ASSERT_NE(tnx_get_query_api(8, 9), nullptr);
@@ -212,7 +224,8 @@ TEST_F(LiveLibraryLoaderTest, QueryGetterLogsTheMissingLoaderBeforeLoading) {
     EXPECT_EQ(log[1], "DEBUG4:  " + bin);
 }
 
-TEST_F(LiveLibraryLoaderTest, AnEntryWithoutRootDiscardsTheLoader) {
+TEST_F(LiveLibraryLoaderTest, AnEntryWithoutRootDiscardsTheLoader)
+{
     placeLibrary(bin, "tnxzelvanelive6_64.so");
     ScopedRegistry registry(tmp / "registry.xml", installation(9, bin));
     ScopedEnv nullEntry("FAKE_LIVE_ENTRY_NULL", "1");
@@ -223,7 +236,8 @@ TEST_F(LiveLibraryLoaderTest, AnEntryWithoutRootDiscardsTheLoader) {
     EXPECT_EQ(log[2], "DEBUG4:  ZelVane live: 0");
 }
 
-TEST_F(LiveLibraryLoaderTest, AFileWithoutTheEntryIsNoLibrary) {
+TEST_F(LiveLibraryLoaderTest, AFileWithoutTheEntryIsNoLibrary)
+{
     std::filesystem::copy_file(std::filesystem::u8path(nativePath(NO_ENTRY_LIBRARY_PATH)),
                                std::filesystem::u8path(platform::joinPath(bin, "tnxzelvanelive6_64.so")));
     ScopedRegistry registry(tmp / "registry.xml", installation(9, bin));
@@ -234,7 +248,8 @@ TEST_F(LiveLibraryLoaderTest, AFileWithoutTheEntryIsNoLibrary) {
     EXPECT_EQ(log[2], "DEBUG4:  ZelVane live: 0");
 }
 
-TEST_F(LiveLibraryLoaderTest, ARootWithoutSceneKeepsTheLibraryLoaded) {
+TEST_F(LiveLibraryLoaderTest, ARootWithoutSceneKeepsTheLibraryLoaded)
+{
     placeLibrary(bin, "tnxzelvanelive6_64.so");
     ScopedRegistry registry(tmp / "registry.xml", installation(9, bin));
     ScopedEnv noScene("FAKE_LIVE_NO_SCENE", "1");
@@ -243,7 +258,8 @@ TEST_F(LiveLibraryLoaderTest, ARootWithoutSceneKeepsTheLibraryLoaded) {
     EXPECT_NE(tnx_get_query_api(8, 9), nullptr);
 }
 
-TEST_F(LiveLibraryLoaderTest, UnloadEndsTheLoaderAndTheNextGetterLoadsAfresh) {
+TEST_F(LiveLibraryLoaderTest, UnloadEndsTheLoaderAndTheNextGetterLoadsAfresh)
+{
     unloadLiveLibrary();  // without a loader: nothing happens
     EXPECT_EQ(liveLibraryLoader(), nullptr);
 

@@ -31,7 +31,8 @@ public:
 
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return platform::joinPath(path_, name); }
-    std::string makeFolder(const std::string& name) const {
+    std::string makeFolder(const std::string& name) const
+    {
         std::string folder = *this / name;
         std::error_code ignored;
         std::filesystem::create_directory(std::filesystem::u8path(folder), ignored);
@@ -42,27 +43,39 @@ private:
     std::string path_;
 };
 
-inline void writeFile(const std::string& path, const std::string& text) {
+inline void writeFile(const std::string& path, const std::string& text)
+{
     std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     out << text;
 }
 
-inline std::string readFile(const std::string& path) {
+inline std::string readFile(const std::string& path)
+{
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline std::string xmlEscaped(const std::string& text) {
+inline std::string xmlEscaped(const std::string& text)
+{
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -79,7 +92,8 @@ struct Installation {
     int lastPort = -1;
 };
 
-inline std::string registryXml(const Installation& install) {
+inline std::string registryXml(const Installation& install)
+{
     std::ostringstream xml;
     xml << "<registry><root name=\"HKEY_CURRENT_USER\"><key path=\"SOFTWARE\\Tarnix\\Zelvane " << install.version
         << "\">";
@@ -101,11 +115,13 @@ inline std::string registryXml(const Installation& install) {
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
         hadOld_ = platform::environmentValue(name_, old_);
         platform::setEnvironmentValue(name_, value);
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (hadOld_)
             platform::setEnvironmentValue(name_, old_);
         else
@@ -125,7 +141,8 @@ private:
 // the real registry (TestRegistry).
 class ScopedRegistry {
 public:
-    ScopedRegistry(const std::string& file, const Installation& install) {
+    ScopedRegistry(const std::string& file, const Installation& install)
+    {
 #ifdef _WIN32
         (void)file;
         registry_.write(registryXml(install));
@@ -144,7 +161,8 @@ private:
 
 // The log keeps its file open for the process; tests that read records
 // close it before and after, so each test's installation gets its own.
-inline void closeLog() {
+inline void closeLog()
+{
     FILE*& stream = tnx::Output2FILE::stream();
     if (stream != nullptr)
         std::fclose(stream);
@@ -153,7 +171,8 @@ inline void closeLog() {
 
 // The messages of the records in a log file, prefix removed
 // ("LEVEL:  message").
-inline std::vector<std::string> logRecords(const std::string& logFile) {
+inline std::vector<std::string> logRecords(const std::string& logFile)
+{
     std::vector<std::string> records;
     std::istringstream lines(readFile(logFile));
     std::string line;

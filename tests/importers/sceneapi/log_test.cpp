@@ -34,7 +34,8 @@ using R = InstallRegistry;
 
 uint32_t fakeTick = 0;
 uint32_t fakeTickCount() { return fakeTick; }
-bool fakeLocalTime(std::string& text) {
+bool fakeLocalTime(std::string& text)
+{
     text = "12:34:56";
     return true;
 }
@@ -45,11 +46,10 @@ bool failingLocalTime(std::string&) { return false; }
 struct ChildExit {
     int code;
 };
-[[noreturn]] void childExit(int code) {
-    throw ChildExit{code};
-}
+[[noreturn]] void childExit(int code) { throw ChildExit{code}; }
 
-void resetLog() {
+void resetLog()
+{
     FILE*& stream = tnx::Output2FILE::stream();
     if (stream)
         std::fclose(stream);
@@ -59,7 +59,8 @@ void resetLog() {
 
 // Runs body with a fresh log; its standard error goes to stderrFile when one
 // is given. Returns the code it ended with (0 when it ran to its end).
-int runInChild(const std::function<void()>& body, const std::string& stderrFile = "") {
+int runInChild(const std::function<void()>& body, const std::string& stderrFile = "")
+{
     resetLog();
     std::fflush(stderr);
     int savedError = -1;
@@ -86,13 +87,12 @@ int runInChild(const std::function<void()>& body, const std::string& stderrFile 
     return code;
 }
 #else
-[[noreturn]] void childExit(int code) {
-    _exit(code);
-}
+[[noreturn]] void childExit(int code) { _exit(code); }
 
 // Runs body in a child process; its standard error goes to stderrFile when
 // one is given. Returns the child's exit code, -1 when it did not exit.
-int runInChild(const std::function<void()>& body, const std::string& stderrFile = "") {
+int runInChild(const std::function<void()>& body, const std::string& stderrFile = "")
+{
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -113,7 +113,8 @@ int runInChild(const std::function<void()>& body, const std::string& stderrFile 
 
 // The log is a text file (written in text mode: lines end in CR LF on
 // Windows); read as text, its lines end in "\n" everywhere.
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(std::filesystem::u8path(path));
     std::ostringstream text;
     text << in.rdbuf();
@@ -122,7 +123,8 @@ std::string readFile(const std::string& path) {
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         // The children inherit this process's log; one opened by an earlier
         // test would send their records to that test's folder.
         FILE*& stream = tnx::Output2FILE::stream();
@@ -138,28 +140,28 @@ protected:
     std::string logFile_;
 };
 
-TEST_F(LogTest, RecordLineFormat) {
+TEST_F(LogTest, RecordLineFormat)
+{
     ASSERT_EQ(runInChild([] {
                   tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
                   fakeTick = 5000;
                   if (!tnx::openLogFile())
                       childExit(2);
-                  tnx::FILELog().startRecord(tnx::logWARNING, "C:\\src\\scene\\live_loader.cpp",
-                                             42)
+                  tnx::FILELog().startRecord(tnx::logWARNING, "C:\\src\\scene\\live_loader.cpp", 42)
                       << "NO shared handle";
                   tnx::FILELog().startRecord(tnx::logINFO, "src/scene/unix.cpp", 7) << 1.5 << 'x';
                   tnx::FILELog().startRecord(tnx::logDEBUG4, "plain.cpp", 1) << "";
                   tnx::FILELog().startRecord(tnx::logERROR, "mixed/dir\\name.h", 0) << "a b";
               }),
               0);
-    EXPECT_EQ(readFile(logFile_),
-              "live_loader.cpp:42 - 12:34:56.000 WARNING:  NO shared handle\n"
-              "unix.cpp:7 - 12:34:56.000 INFO:  1.5x\n"
-              "plain.cpp:1 - 12:34:56.000 DEBUG4:  \n"
-              "name.h:0 - 12:34:56.000 ERROR:  a b\n");
+    EXPECT_EQ(readFile(logFile_), "live_loader.cpp:42 - 12:34:56.000 WARNING:  NO shared handle\n"
+                                  "unix.cpp:7 - 12:34:56.000 INFO:  1.5x\n"
+                                  "plain.cpp:1 - 12:34:56.000 DEBUG4:  \n"
+                                  "name.h:0 - 12:34:56.000 ERROR:  a b\n");
 }
 
-TEST_F(LogTest, EveryLevelUpToDebug4IsWrittenAndNoneNever) {
+TEST_F(LogTest, EveryLevelUpToDebug4IsWrittenAndNoneNever)
+{
     static int built;
     built = 0;
     const auto message = [] {
@@ -176,16 +178,14 @@ TEST_F(LogTest, EveryLevelUpToDebug4IsWrittenAndNoneNever) {
               }),
               0);
     const std::string log = readFile(logFile_);
-    const char* const names[] = {"ERROR",  "WARNING", "INFO",   "DEBUG",
-                                 "DEBUG1", "DEBUG2",  "DEBUG3", "DEBUG4"};
+    const char* const names[] = {"ERROR", "WARNING", "INFO", "DEBUG", "DEBUG1", "DEBUG2", "DEBUG3", "DEBUG4"};
     std::istringstream lines(log);
     std::string line;
     int count = 0;
     for (const char* name : names) {
         ASSERT_TRUE(std::getline(lines, line)) << name;
         EXPECT_EQ(line.substr(0, 13), "log_test.cpp:");
-        EXPECT_NE(line.find(std::string(" - 12:34:56.000 ") + name + ":  m"), std::string::npos)
-            << line;
+        EXPECT_NE(line.find(std::string(" - 12:34:56.000 ") + name + ":  m"), std::string::npos) << line;
         ++count;
     }
     EXPECT_FALSE(std::getline(lines, line)) << line;
@@ -193,7 +193,8 @@ TEST_F(LogTest, EveryLevelUpToDebug4IsWrittenAndNoneNever) {
     EXPECT_EQ(tnx::levelName(tnx::logNONE), std::string("NONE"));
 }
 
-TEST_F(LogTest, MillisecondsCountFromTheFirstTimeStamp) {
+TEST_F(LogTest, MillisecondsCountFromTheFirstTimeStamp)
+{
     ASSERT_EQ(runInChild([] {
                   tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
                   fakeTick = 0xFFFFFF00u;  // shortly before the count wraps
@@ -210,7 +211,8 @@ TEST_F(LogTest, MillisecondsCountFromTheFirstTimeStamp) {
     EXPECT_NE(log.find("12:34:56.000 INFO:  two seconds\n"), std::string::npos) << log;
 }
 
-TEST_F(LogTest, TimeThatCannotBeFormattedIsReported) {
+TEST_F(LogTest, TimeThatCannotBeFormattedIsReported)
+{
     ASSERT_EQ(runInChild([] {
                   tnx::setLogClock({&fakeTickCount, &failingLocalTime});
                   tnx::FILELog().startRecord(tnx::logINFO, "x.cpp", 3) << "m";
@@ -219,7 +221,8 @@ TEST_F(LogTest, TimeThatCannotBeFormattedIsReported) {
     EXPECT_EQ(readFile(logFile_), "x.cpp:3 - Error in NowTime() INFO:  m\n");
 }
 
-TEST_F(LogTest, SystemClockGivesTheTimeOfDay) {
+TEST_F(LogTest, SystemClockGivesTheTimeOfDay)
+{
     ASSERT_EQ(runInChild([] { tnx::FILELog().startRecord(tnx::logINFO, "x.cpp", 3) << "m"; }), 0);
     const std::string log = readFile(logFile_);
     ASSERT_EQ(log.size(), std::string("x.cpp:3 - 00:00:00.000 INFO:  m\n").size()) << log;
@@ -229,7 +232,8 @@ TEST_F(LogTest, SystemClockGivesTheTimeOfDay) {
     EXPECT_EQ(log.substr(22), " INFO:  m\n");
 }
 
-TEST_F(LogTest, FileOfTwentyMebibytesIsEmptiedSmallerOneAppendedTo) {
+TEST_F(LogTest, FileOfTwentyMebibytesIsEmptiedSmallerOneAppendedTo)
+{
     struct Case {
         uint64_t size;
         bool emptied;
@@ -241,7 +245,9 @@ TEST_F(LogTest, FileOfTwentyMebibytesIsEmptiedSmallerOneAppendedTo) {
 #endif
     for (const Case& c : cases) {
         // Sparse: big in size, nothing on disk.
-        { std::ofstream(std::filesystem::u8path(logFile_), std::ios::trunc) << ""; }
+        {
+            std::ofstream(std::filesystem::u8path(logFile_), std::ios::trunc) << "";
+        }
         std::error_code error;
         std::filesystem::resize_file(std::filesystem::u8path(logFile_), c.size, error);
         ASSERT_FALSE(error) << error.message();
@@ -260,7 +266,8 @@ TEST_F(LogTest, FileOfTwentyMebibytesIsEmptiedSmallerOneAppendedTo) {
     }
 }
 
-TEST_F(LogTest, NoInstallationMeansNoLogUntilOneAppears) {
+TEST_F(LogTest, NoInstallationMeansNoLogUntilOneAppears)
+{
     ASSERT_EQ(runInChild([&] {
                   tnx::setLogClock({&fakeTickCount, &fakeLocalTime});
                   // An empty registry stands in front of the test's own.
@@ -283,7 +290,8 @@ TEST_F(LogTest, NoInstallationMeansNoLogUntilOneAppears) {
     EXPECT_NE(log.find("ERROR:  still open\n"), std::string::npos) << log;
 }
 
-TEST_F(LogTest, OnlyVersionsFiveToTwentyCount) {
+TEST_F(LogTest, OnlyVersionsFiveToTwentyCount)
+{
     InstallRegistry other;
     const std::string home = other.install(R::kCurrentUser, 21, "twentyone");
     other.install(R::kCurrentUser, 4, "four");
@@ -295,7 +303,8 @@ TEST_F(LogTest, OnlyVersionsFiveToTwentyCount) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(subPath(home, "resources/sceneapi.log"))));
 }
 
-TEST_F(LogTest, FileThatDoesNotOpenIsReportedAtEachAttempt) {
+TEST_F(LogTest, FileThatDoesNotOpenIsReportedAtEachAttempt)
+{
     std::filesystem::create_directory(std::filesystem::u8path(logFile_));  // a folder in the log file's place
     const std::string errors = subPath(registry_.dir(), "stderr.txt");
     ASSERT_EQ(runInChild(

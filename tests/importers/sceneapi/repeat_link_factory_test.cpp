@@ -42,9 +42,7 @@ struct SleepRecord {
 std::vector<SleepRecord> sleeps;
 const FakeQuery* sleepWitness = nullptr;
 
-void recordSleep(int ms) {
-    sleeps.push_back({ms, sleepWitness ? sleepWitness->listCalls : -1});
-}
+void recordSleep(int ms) { sleeps.push_back({ms, sleepWitness ? sleepWitness->listCalls : -1}); }
 
 class TestFactory : public tnx::RepeatLinkFactory {
 public:
@@ -53,13 +51,14 @@ public:
     using RepeatLinkFactory::selectInstance;
 };
 
-std::string instanceXml(int version, int64_t pid, int port) {
+std::string instanceXml(int version, int64_t pid, int port)
+{
     return "<instance><version_major>" + std::to_string(version) + "</version_major><process_id>" +
-           std::to_string(pid) + "</process_id><livelink_port>" + std::to_string(port) +
-           "</livelink_port></instance>";
+           std::to_string(pid) + "</process_id><livelink_port>" + std::to_string(port) + "</livelink_port></instance>";
 }
 
-std::string listXml(const std::vector<std::string>& instances) {
+std::string listXml(const std::vector<std::string>& instances)
+{
     std::string xml = "<instances>";
     for (const std::string& instance : instances)
         xml += instance;
@@ -68,7 +67,8 @@ std::string listXml(const std::vector<std::string>& instances) {
 
 const std::string kEmptyScene = "<status><scene><root/><camera/></scene></status>";
 
-std::string showing(const std::string& modelSet, const char* state = "active") {
+std::string showing(const std::string& modelSet, const char* state = "active")
+{
     return std::string("<status><scene><root><node name=\"") + modelSet + "\" modelset=\"" + state +
            "\"/></root></scene></status>";
 }
@@ -76,7 +76,8 @@ std::string showing(const std::string& modelSet, const char* state = "active") {
 // ---------------------------------------------------------------------------
 // Searching the status texts.
 
-TEST(FindModelSet, LooksDepthLevelsDeepAndSkipsInactiveBranches) {
+TEST(FindModelSet, LooksDepthLevelsDeepAndSkipsInactiveBranches)
+{
     struct Case {
         const char* xml;
         int depth;
@@ -85,7 +86,7 @@ TEST(FindModelSet, LooksDepthLevelsDeepAndSkipsInactiveBranches) {
     const Case cases[] = {
         {"<s name=\"M\"/>", 1, true},
         {"<s name=\"M\"/>", 0, false},
-        {"<s><a><b><m name=\"M\"/></b></a></s>", 4, true},   // three levels below the root
+        {"<s><a><b><m name=\"M\"/></b></a></s>", 4, true},          // three levels below the root
         {"<s><a><b><c><m name=\"M\"/></c></b></a></s>", 4, false},  // four levels below
         {"<s><a><b><m name=\"M\"/></b></a></s>", 3, false},
         {"<s><a><m name=\"M\"/></a></s>", 3, true},
@@ -102,7 +103,8 @@ TEST(FindModelSet, LooksDepthLevelsDeepAndSkipsInactiveBranches) {
     }
 }
 
-TEST(FindModelSet, TakesTheFirstMatchInDocumentOrder) {
+TEST(FindModelSet, TakesTheFirstMatchInDocumentOrder)
+{
     tinyxml2::XMLDocument doc;
     doc.Parse("<s><a><m name=\"M\" id=\"deep\"/></a><m name=\"M\" id=\"shallow\"/></s>");
     const tinyxml2::XMLElement* found = tnx::findModelSet(doc.RootElement(), "M", 4);
@@ -110,7 +112,8 @@ TEST(FindModelSet, TakesTheFirstMatchInDocumentOrder) {
     EXPECT_STREQ(found->Attribute("id"), "deep");
 }
 
-TEST(FindDescendantElement, SearchesDepthFirstWithoutLimit) {
+TEST(FindDescendantElement, SearchesDepthFirstWithoutLimit)
+{
     tinyxml2::XMLDocument doc;
     doc.Parse("<i><a><b><c><d><x id=\"1\"/></d></c></b></a><x id=\"2\"/></i>");
     const tinyxml2::XMLElement* found = tnx::findDescendantElement(doc.RootElement(), "x");
@@ -123,10 +126,11 @@ TEST(FindDescendantElement, SearchesDepthFirstWithoutLimit) {
 // ---------------------------------------------------------------------------
 // The instance list.
 
-TEST(QueryInstances, KeepsAcceptedVersionsInListOrder) {
+TEST(QueryInstances, KeepsAcceptedVersionsInListOrder)
+{
     FakeQuery query;
-    query.lists = {listXml({instanceXml(7, 70, 7000), instanceXml(9, 90, 9000), instanceXml(10, 100, 10000),
-                            instanceXml(8, 80, 8000)})};
+    query.lists = {listXml(
+        {instanceXml(7, 70, 7000), instanceXml(9, 90, 9000), instanceXml(10, 100, 10000), instanceXml(8, 80, 8000)})};
     TestFactory factory;
     factory.setVersionRange(8, 9);
     std::vector<tnx::LiveInstance> instances = factory.queryInstances(&query);
@@ -137,7 +141,8 @@ TEST(QueryInstances, KeepsAcceptedVersionsInListOrder) {
     EXPECT_EQ(instances[1].process_id, 80);
 }
 
-TEST(QueryInstances, MalformedTextsNeverCrash) {
+TEST(QueryInstances, MalformedTextsNeverCrash)
+{
     struct Case {
         std::string text;
         size_t count;
@@ -189,7 +194,8 @@ struct SelectionCase {
     bool found;
 };
 
-TEST(SelectInstance, ChoosesNamedThenAnyThenEmpty) {
+TEST(SelectInstance, ChoosesNamedThenAnyThenEmpty)
+{
     const SelectionCase cases[] = {
         {"render: both show a scene", "", false, {{8, showing("A")}, {9, showing("B")}}, 0, false},
         {"render: both empty, highest wins", "", false, {{8, kEmptyScene}, {9, kEmptyScene}}, 2, false},
@@ -204,8 +210,12 @@ TEST(SelectInstance, ChoosesNamedThenAnyThenEmpty) {
         {"status not xml: not empty", "", false, {{9, "<<<"}}, 0, false},
         {"root without child is not empty", "", false, {{9, "<status/>"}}, 0, false},
         {"children without children is empty", "", false, {{9, "<s><scene><a/><b/></scene></s>"}}, 1, false},
-        {"version 6 looks one level less deep", "M", false,
-         {{6, "<s><scene><root><n name=\"M\"/></root></scene></s>"}}, 0, false},
+        {"version 6 looks one level less deep",
+         "M",
+         false,
+         {{6, "<s><scene><root><n name=\"M\"/></root></scene></s>"}},
+         0,
+         false},
         {"version 6 sees two levels down", "M", false, {{6, "<s><scene><n name=\"M\"/></scene></s>"}}, 1, true},
     };
     for (const SelectionCase& c : cases) {
@@ -233,7 +243,8 @@ TEST(SelectInstance, ChoosesNamedThenAnyThenEmpty) {
     }
 }
 
-TEST(SelectInstance, AnInstanceThatDoesNotOpenIsNotClosed) {
+TEST(SelectInstance, AnInstanceThatDoesNotOpenIsNotClosed)
+{
     FakeQuery query;
     query.refused = {1};
     query.statuses[1] = kEmptyScene;
@@ -247,7 +258,8 @@ TEST(SelectInstance, AnInstanceThatDoesNotOpenIsNotClosed) {
     EXPECT_EQ(query.closeCalls, 1);
 }
 
-TEST(SelectInstance, PreferAnyStartsFalse) {
+TEST(SelectInstance, PreferAnyStartsFalse)
+{
     FakeQuery query;
     query.statuses[1] = showing("A");
     std::vector<tnx::LiveInstance> instances(1);
@@ -261,7 +273,8 @@ TEST(SelectInstance, PreferAnyStartsFalse) {
 
 class LinkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         unloadLiveLibrary();
         sleeps.clear();
         sleepWitness = nullptr;
@@ -271,7 +284,8 @@ protected:
         chmod((tmp / "not-executable").c_str(), 0644);
 #endif
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         unloadLiveLibrary();
         livetest::closeLog();
         sleepWitness = nullptr;
@@ -279,11 +293,11 @@ protected:
 
     // An installation whose live library is the scripted one and whose
     // executable starts (and does nothing) unless told otherwise.
-    Installation installation() const {
+    Installation installation() const
+    {
         Installation install;
         install.version = 9;
-        install.binFolder =
-            std::filesystem::u8path(nativePath(FAKE_LIVE_LIBRARY_PATH)).parent_path().u8string();
+        install.binFolder = std::filesystem::u8path(nativePath(FAKE_LIVE_LIBRARY_PATH)).parent_path().u8string();
 #ifdef _WIN32
         // The probe program, which does nothing without its marker variable.
         install.binName = nativePath(ZV_PROCESS_PROBE);
@@ -294,13 +308,15 @@ protected:
         return install;
     }
 
-    void useRegistry(const Installation& install) {
+    void useRegistry(const Installation& install)
+    {
         registry.reset();  // the old one restores the variable first
         registry.reset(new ScopedRegistry(tmp / "registry.xml", install));
     }
 
     // Loads the library the factory will use, so a test can script it.
-    fakelive::FakeRoot* loadFake() {
+    fakelive::FakeRoot* loadFake()
+    {
         if (getLiveSceneApi(8, 9) == nullptr || liveLibraryLoader() == nullptr)
             return nullptr;
         auto* root = static_cast<fakelive::FakeRoot*>(liveLibraryLoader()->root);
@@ -308,13 +324,15 @@ protected:
         return root;
     }
 
-    static void renderSetup(tnx::RepeatLinkFactory& factory) {
+    static void renderSetup(tnx::RepeatLinkFactory& factory)
+    {
         factory.setModelSetName("");
         factory.setPreferAnyInstance(false);
         factory.setVersionRange(8, 9);
     }
 
-    static std::vector<int> ports(const fakelive::FakeScene& scene) {
+    static std::vector<int> ports(const fakelive::FakeScene& scene)
+    {
         std::vector<int> tried;
         for (const fakelive::ConnectCall& call : scene.connects)
             tried.push_back(call.port);
@@ -326,7 +344,8 @@ protected:
     std::unique_ptr<ScopedRegistry> registry;
 };
 
-TEST_F(LinkTest, WithoutInstallationThereIsNoSceneApi) {
+TEST_F(LinkTest, WithoutInstallationThereIsNoSceneApi)
+{
     TestFactory factory;
     renderSetup(factory);
     EXPECT_EQ(factory.openScene(), nullptr);
@@ -335,7 +354,8 @@ TEST_F(LinkTest, WithoutInstallationThereIsNoSceneApi) {
     EXPECT_EQ(liveLibraryLoader(), nullptr);
 }
 
-TEST_F(LinkTest, WithoutQueryApiTheLibraryStaysLoaded) {
+TEST_F(LinkTest, WithoutQueryApiTheLibraryStaysLoaded)
+{
     useRegistry(installation());
     ScopedEnv noQuery("FAKE_LIVE_NO_QUERY", "1");
     TestFactory factory;
@@ -346,7 +366,8 @@ TEST_F(LinkTest, WithoutQueryApiTheLibraryStaysLoaded) {
     EXPECT_NE(liveLibraryLoader(), nullptr);
 }
 
-TEST_F(LinkTest, ZelvaneThatDoesNotStart) {
+TEST_F(LinkTest, ZelvaneThatDoesNotStart)
+{
     Installation install = installation();
     install.binName = tmp / "not-executable";
     useRegistry(install);
@@ -366,7 +387,8 @@ TEST_F(LinkTest, ZelvaneThatDoesNotStart) {
     EXPECT_EQ(liveLibraryLoader()->root, fake);  // still loaded
 }
 
-TEST_F(LinkTest, StartedZelvaneSeenAtTheThirdPoll) {
+TEST_F(LinkTest, StartedZelvaneSeenAtTheThirdPoll)
+{
     useRegistry(installation());
     fakelive::FakeRoot* fake = loadFake();
     ASSERT_NE(fake, nullptr);
@@ -399,7 +421,8 @@ TEST_F(LinkTest, StartedZelvaneSeenAtTheThirdPoll) {
     EXPECT_EQ(fake->scene.connects.size(), 1u);
 }
 
-TEST_F(LinkTest, ZelvaneNotSeenWithinThePollsScansTheRegistryPorts) {
+TEST_F(LinkTest, ZelvaneNotSeenWithinThePollsScansTheRegistryPorts)
+{
     Installation install = installation();
     install.firstPort = 9000;
     install.lastPort = 9002;
@@ -421,7 +444,8 @@ TEST_F(LinkTest, ZelvaneNotSeenWithinThePollsScansTheRegistryPorts) {
     }
 }
 
-TEST_F(LinkTest, PortRangesTried) {
+TEST_F(LinkTest, PortRangesTried)
+{
     struct Case {
         const char* what;
         int first;  // -1: value missing
@@ -469,7 +493,8 @@ TEST_F(LinkTest, PortRangesTried) {
     }
 }
 
-TEST_F(LinkTest, ARefusedAnnouncedPortFailsWithoutScanning) {
+TEST_F(LinkTest, ARefusedAnnouncedPortFailsWithoutScanning)
+{
     Installation install = installation();
     install.firstPort = 9000;
     install.lastPort = 9002;
@@ -499,7 +524,8 @@ TEST_F(LinkTest, ARefusedAnnouncedPortFailsWithoutScanning) {
     EXPECT_EQ(livetest::readFile(tmp / "journal"), "");
 }
 
-TEST_F(LinkTest, ClosingDisconnectsThenUnloads) {
+TEST_F(LinkTest, ClosingDisconnectsThenUnloads)
+{
     useRegistry(installation());
     ScopedEnv journal("FAKE_LIVE_JOURNAL", tmp / "journal");
     fakelive::FakeRoot* fake = loadFake();
@@ -521,7 +547,8 @@ TEST_F(LinkTest, ClosingDisconnectsThenUnloads) {
 
 // What disconnectLive says is kept: a scene that did not arrive whole leaves
 // the link marked broken until the next connection.
-TEST_F(LinkTest, ClosingKeepsWhetherTheSceneArrivedWhole) {
+TEST_F(LinkTest, ClosingKeepsWhetherTheSceneArrivedWhole)
+{
     useRegistry(installation());
     for (const bool arrived : {true, false}) {
         SCOPED_TRACE(arrived ? "arrived" : "broken off");
@@ -546,7 +573,8 @@ TEST_F(LinkTest, ClosingKeepsWhetherTheSceneArrivedWhole) {
     }
 }
 
-TEST_F(LinkTest, VersionsOutsideTheRangeAreNeverOpened) {
+TEST_F(LinkTest, VersionsOutsideTheRangeAreNeverOpened)
+{
     useRegistry(installation());
     fakelive::FakeRoot* fake = loadFake();
     ASSERT_NE(fake, nullptr);

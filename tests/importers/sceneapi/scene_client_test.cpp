@@ -28,12 +28,14 @@ protected:
     Calls written() { return Calls(scene.calls.begin() + 4, scene.calls.end()); }
 };
 
-TEST_F(SceneClientTest, ConstructionWritesPreambleBannerAndVersionInOrder) {
+TEST_F(SceneClientTest, ConstructionWritesPreambleBannerAndVersionInOrder)
+{
     EXPECT_EQ(scene.calls, (Calls{"openScene", "writePreamble", kBanner, "setVersion 9"}));
     EXPECT_EQ(client.sceneInterface(), &scene);
 }
 
-TEST(SceneClientWithoutScene, StaysUnattachedAndWritesNothing) {
+TEST(SceneClientWithoutScene, StaysUnattachedAndWritesNothing)
+{
     RecordingFactory factory(nullptr);
     tnx::tnxSceneapi_oo client(factory);
     EXPECT_EQ(client.sceneInterface(), nullptr);
@@ -50,7 +52,8 @@ TEST(SceneClientWithoutScene, StaysUnattachedAndWritesNothing) {
     EXPECT_EQ(client.beginShader("t"), 1);
 }
 
-TEST_F(SceneClientTest, IdsAndShadersAreNumberedIndependentlyFromOne) {
+TEST_F(SceneClientTest, IdsAndShadersAreNumberedIndependentlyFromOne)
+{
     EXPECT_EQ(client.nextId(), 1);
     EXPECT_EQ(client.nextId(), 2);
     EXPECT_EQ(client.beginShader("tnx_diffuse"), 1);
@@ -67,13 +70,15 @@ TEST_F(SceneClientTest, IdsAndShadersAreNumberedIndependentlyFromOne) {
     EXPECT_EQ(scene.calls.back(), "setId 1");
 }
 
-TEST_F(SceneClientTest, ShaderNumberIsReturnedEvenWhenTheInterfaceRefuses) {
+TEST_F(SceneClientTest, ShaderNumberIsReturnedEvenWhenTheInterfaceRefuses)
+{
     scene.refuseBlocks = true;
     EXPECT_EQ(client.beginShader("a"), 1);
     EXPECT_EQ(client.beginShader("b"), 2);
 }
 
-TEST_F(SceneClientTest, CStringOverloadThrowsAndWritesNothing) {
+TEST_F(SceneClientTest, CStringOverloadThrowsAndWritesNothing)
+{
     try {
         client.setParameter("texture", "startup.hdr");
         FAIL() << "no exception";
@@ -89,7 +94,8 @@ struct OverloadCase {
     const char* expected;
 };
 
-TEST_F(SceneClientTest, TypedOverloadsPassKindAndValue) {
+TEST_F(SceneClientTest, TypedOverloadsPassKindAndValue)
+{
     static const float f3[3] = {1.5f, -2.0f, 0.25f};
     static const double d3[3] = {0.0, 0.0, 2000.0};
     tnx::Matrix4x4 identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -112,16 +118,29 @@ TEST_F(SceneClientTest, TypedOverloadsPassKindAndValue) {
         {"bool true", [](tnx::tnxSceneapi_oo& c) { return c.setParameter("b", true); }, "setParameter b 7 1"},
         {"bool false", [](tnx::tnxSceneapi_oo& c) { return c.setParameter("b", false); }, "setParameter b 7 0"},
         {"matrices",
-         [&](tnx::tnxSceneapi_oo& c) { return c.setParameter("matrices", std::vector<tnx::Matrix4x4>{identity, moved}); },
+         [&](tnx::tnxSceneapi_oo& c) {
+             return c.setParameter("matrices", std::vector<tnx::Matrix4x4>{identity, moved});
+         },
          "setParameter matrices 32777 [2: 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 0 0 0 0 1 0 0 0 0 1 0 7 0 0 1]"},
-        {"ints", [](tnx::tnxSceneapi_oo& c) { return c.setParameter("triangles", std::vector<int>{0, 1, 2}); },
+        {"ints",
+         [](tnx::tnxSceneapi_oo& c) {
+             return c.setParameter("triangles", std::vector<int>{0, 1, 2});
+         },
          "setParameter triangles 32774 [3: 0 1 2]"},
-        {"floats", [](tnx::tnxSceneapi_oo& c) { return c.setParameter("uv_tex", std::vector<float>{0.5f, 1, 0, 0.25f}); },
+        {"floats",
+         [](tnx::tnxSceneapi_oo& c) {
+             return c.setParameter("uv_tex", std::vector<float>{0.5f, 1, 0, 0.25f});
+         },
          "setParameter uv_tex 32771 [4: 0.5 1 0 0.25]"},
-        {"doubles", [](tnx::tnxSceneapi_oo& c) { return c.setParameter("ds", std::vector<double>{0.5, -1}); },
+        {"doubles",
+         [](tnx::tnxSceneapi_oo& c) {
+             return c.setParameter("ds", std::vector<double>{0.5, -1});
+         },
          "setParameter ds 32772 [2: 0.5 -1]"},
         {"points, partial point dropped",
-         [](tnx::tnxSceneapi_oo& c) { return c.setParameter("vertices", tnx::Float3Vector{0, 0, 0, 1, 0, 0, 9}); },
+         [](tnx::tnxSceneapi_oo& c) {
+             return c.setParameter("vertices", tnx::Float3Vector{0, 0, 0, 1, 0, 0, 9});
+         },
          "setParameter vertices 32769 [2: 0 0 0 1 0 0]"},
         {"points, empty", [](tnx::tnxSceneapi_oo& c) { return c.setParameter("vertices", tnx::Float3Vector{}); },
          "setParameter vertices 32769 [0:]"},
@@ -140,10 +159,12 @@ TEST_F(SceneClientTest, TypedOverloadsPassKindAndValue) {
     }
 }
 
-TEST_F(SceneClientTest, ArraysPassTheVectorsOwnStorage) {
+TEST_F(SceneClientTest, ArraysPassTheVectorsOwnStorage)
+{
     struct Peek : RecordingScene {
         const void* data = nullptr;
-        bool setParameter(const char* name, unsigned kind, const void* value) override {
+        bool setParameter(const char* name, unsigned kind, const void* value) override
+        {
             data = static_cast<const ArrayValue*>(value)->data;
             return RecordingScene::setParameter(name, kind, value);
         }
@@ -154,7 +175,8 @@ TEST_F(SceneClientTest, ArraysPassTheVectorsOwnStorage) {
     EXPECT_EQ(peek.data, points.data());
 }
 
-TEST_F(SceneClientTest, GroupsTransformsFlagsAndProgressAreForwarded) {
+TEST_F(SceneClientTest, GroupsTransformsFlagsAndProgressAreForwarded)
+{
     const double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 4, 5, 6, 1};
     EXPECT_TRUE(client.beginGroup("asm"));
     client.setFlags(0x8000);
@@ -164,12 +186,12 @@ TEST_F(SceneClientTest, GroupsTransformsFlagsAndProgressAreForwarded) {
     client.reportProgress("half", 0.5f);
     client.endGroup();
     const std::string values = "1 0 0 0 0 1 0 0 0 0 1 0 4 5 6 1";
-    EXPECT_EQ(written(), (Calls{"beginGroup asm placed", "setFlags 32768", "transform " + values,
-                                "transform " + values, "setTransform " + values, "reportProgress half 0.5",
-                                "endGroup"}));
+    EXPECT_EQ(written(), (Calls{"beginGroup asm placed", "setFlags 32768", "transform " + values, "transform " + values,
+                                "setTransform " + values, "reportProgress half 0.5", "endGroup"}));
 }
 
-TEST_F(SceneClientTest, DestroyingTheClientLeavesTheSceneOpen) {
+TEST_F(SceneClientTest, DestroyingTheClientLeavesTheSceneOpen)
+{
     {
         tnx::tnxSceneapi_oo second(factory);
     }

@@ -28,17 +28,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kStart =
-    "//---tarnix:dal:7---\n"
-    "//---import:dal:1---\n"
-    "//---id:1---\n"
-    "// This is a Zelvane scene file\n"
-    "\n"
-    "#print \"Zelvane SceneApi oo 10.2.23  (built Mon Nov 11 11:29:17 2019)\"\n"
-    "version 9\n"
-    "\n";
+const std::string kStart = "//---tarnix:dal:7---\n"
+                           "//---import:dal:1---\n"
+                           "//---id:1---\n"
+                           "// This is a Zelvane scene file\n"
+                           "\n"
+                           "#print \"Zelvane SceneApi oo 10.2.23  (built Mon Nov 11 11:29:17 2019)\"\n"
+                           "version 9\n"
+                           "\n";
 
-std::string readFile(const fs::path& path) {
+std::string readFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -47,7 +47,8 @@ std::string readFile(const fs::path& path) {
 
 class SceneFileSourceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const std::string folder = platform::makeTemporaryFolder("scene_source_");
         ASSERT_FALSE(folder.empty());
         dir = fs::u8path(folder);
@@ -57,7 +58,8 @@ protected:
     fs::path dir;
 };
 
-TEST_F(SceneFileSourceTest, FileStartsWithHeaderBannerAndVersion) {
+TEST_F(SceneFileSourceTest, FileStartsWithHeaderBannerAndVersion)
+{
     const fs::path path = dir / "scene.zvs";
     {
         tnx::LightFileFactory source(path.u8string());
@@ -69,14 +71,16 @@ TEST_F(SceneFileSourceTest, FileStartsWithHeaderBannerAndVersion) {
     EXPECT_EQ(readFile(path), kStart + "\ngroup \"model\" {\n}\n");
 
     const scenereader::Scene scene = scenereader::parseFile(path.u8string());
-    EXPECT_EQ(scene.header(), (std::vector<std::string>{"//---tarnix:dal:7---", "//---import:dal:1---",
-                                                         "//---id:1---", "// This is a Zelvane scene file"}));
-    EXPECT_EQ(scene.messages(), (std::vector<std::string>{"Zelvane SceneApi oo 10.2.23  (built Mon Nov 11 11:29:17 2019)"}));
+    EXPECT_EQ(scene.header(), (std::vector<std::string>{"//---tarnix:dal:7---", "//---import:dal:1---", "//---id:1---",
+                                                        "// This is a Zelvane scene file"}));
+    EXPECT_EQ(scene.messages(),
+              (std::vector<std::string>{"Zelvane SceneApi oo 10.2.23  (built Mon Nov 11 11:29:17 2019)"}));
     EXPECT_EQ(scene.version(), 9);
     EXPECT_NE(scene.findGroup("model"), nullptr);
 }
 
-TEST_F(SceneFileSourceTest, ExistingFileIsEmptiedAndDestructorCloses) {
+TEST_F(SceneFileSourceTest, ExistingFileIsEmptiedAndDestructorCloses)
+{
     const fs::path path = dir / "old.zvs";
     std::ofstream(path) << std::string(10000, 'x');
     {
@@ -86,7 +90,8 @@ TEST_F(SceneFileSourceTest, ExistingFileIsEmptiedAndDestructorCloses) {
     EXPECT_EQ(readFile(path), kStart);
 }
 
-TEST_F(SceneFileSourceTest, OpenSceneUntilClosedThenNull) {
+TEST_F(SceneFileSourceTest, OpenSceneUntilClosedThenNull)
+{
     tnx::LightFileFactory source((dir / "a.zvs").u8string());
     tnxScene_api* writer = source.openScene();
     ASSERT_NE(writer, nullptr);
@@ -99,11 +104,16 @@ TEST_F(SceneFileSourceTest, OpenSceneUntilClosedThenNull) {
     EXPECT_EQ(client.sceneInterface(), nullptr);
 }
 
-TEST_F(SceneFileSourceTest, NamesBeyondAsciiAndNamesStartingWithDash) {
+TEST_F(SceneFileSourceTest, NamesBeyondAsciiAndNamesStartingWithDash)
+{
     // UTF-8 text names the file with those characters.
-    const std::string utf8Name = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC.zvs";
-    { tnx::LightFileFactory source((dir / fs::u8path(utf8Name)).u8string()); }
-    EXPECT_EQ(readFile(dir / fs::u8path(utf8Name)).size(), 0u) << "the file exists and holds no header before writePreamble";
+    const std::string utf8Name = "Gr\xC3\xBC\xC3\x9F"
+                                 "e \xE2\x82\xAC.zvs";
+    {
+        tnx::LightFileFactory source((dir / fs::u8path(utf8Name)).u8string());
+    }
+    EXPECT_EQ(readFile(dir / fs::u8path(utf8Name)).size(), 0u)
+        << "the file exists and holds no header before writePreamble";
     EXPECT_TRUE(fs::exists(dir / fs::u8path(u8"Grüße €.zvs")));
 
     // Only the name "-" alone means standard output.
@@ -117,7 +127,8 @@ TEST_F(SceneFileSourceTest, NamesBeyondAsciiAndNamesStartingWithDash) {
     EXPECT_EQ(readFile(dir / "-x"), kStart);
 }
 
-TEST_F(SceneFileSourceTest, OpenFailureNamesTheFile) {
+TEST_F(SceneFileSourceTest, OpenFailureNamesTheFile)
+{
     struct Case {
         std::string name;
         std::string message;
@@ -144,7 +155,8 @@ TEST_F(SceneFileSourceTest, OpenFailureNamesTheFile) {
 // Write and close failures come from /dev/full, a device that takes the open
 // and refuses every write; Windows has no such device.
 #ifndef _WIN32
-TEST(SceneFileSourceFailures, FailedWriteOrCloseThrowsFromCloseScene) {
+TEST(SceneFileSourceFailures, FailedWriteOrCloseThrowsFromCloseScene)
+{
     // /dev/full takes the open but refuses every write.
     tnx::LightFileFactory source("/dev/full");
     tnx::tnxSceneapi_oo client(source);
@@ -163,7 +175,8 @@ TEST(SceneFileSourceFailures, FailedWriteOrCloseThrowsFromCloseScene) {
     EXPECT_NO_THROW(source.closeScene());
 }
 
-TEST(SceneFileSourceFailures, DestructorReportsButNeverThrows) {
+TEST(SceneFileSourceFailures, DestructorReportsButNeverThrows)
+{
     static_assert(std::is_nothrow_destructible<tnx::LightFileFactory>::value, "");
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW({
@@ -173,7 +186,8 @@ TEST(SceneFileSourceFailures, DestructorReportsButNeverThrows) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("closing file: "), std::string::npos);
 }
 
-TEST(CheckedClose, ReportsAnEarlierFailedWriteThatLeftNothingToFlush) {
+TEST(CheckedClose, ReportsAnEarlierFailedWriteThatLeftNothingToFlush)
+{
     char path[] = "/tmp/checked_close_XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -204,7 +218,8 @@ TEST(CheckedClose, ReportsAnEarlierFailedWriteThatLeftNothingToFlush) {
 // The name "-" takes over standard output, so it runs in a child process
 // whose standard output and error are files (forked; Windows has no fork).
 #ifndef _WIN32
-TEST_F(SceneFileSourceTest, DashWritesToStandardOutputAndMovesLaterOutputToStandardError) {
+TEST_F(SceneFileSourceTest, DashWritesToStandardOutputAndMovesLaterOutputToStandardError)
+{
     const fs::path outPath = dir / "stdout";
     const fs::path errPath = dir / "stderr";
     fflush(stdout);

@@ -13,17 +13,21 @@
 
 class WriterCapture {
 public:
-    explicit WriterCapture(bool binaryArrays = false) : file_(std::tmpfile()) {
-        if (!file_) throw std::runtime_error("tmpfile failed");
+    explicit WriterCapture(bool binaryArrays = false) : file_(std::tmpfile())
+    {
+        if (!file_)
+            throw std::runtime_error("tmpfile failed");
         writer.reset(new tnxScene_api_file(file_, binaryArrays));
     }
-    ~WriterCapture() {
+    ~WriterCapture()
+    {
         writer.reset();
         std::fclose(file_);
     }
 
     // Everything written so far.
-    std::string all() {
+    std::string all()
+    {
         std::fflush(file_);
         const long end = std::ftell(file_);
         std::string bytes(size_t(end), '\0');
@@ -35,7 +39,8 @@ public:
     }
 
     // What was written since the previous take.
-    std::string take() {
+    std::string take()
+    {
         std::string bytes = all();
         std::string fresh = bytes.substr(taken_);
         taken_ = bytes.size();
@@ -54,7 +59,8 @@ private:
 
 // Little-endian bytes of values, as a binary block carries them.
 template <typename T>
-std::string leBytes(const std::vector<T>& values) {
+std::string leBytes(const std::vector<T>& values)
+{
     std::string out;
     static_assert(sizeof(T) == 4 || sizeof(T) == 8, "words or double words");
     for (const T& v : values) {
@@ -66,7 +72,8 @@ std::string leBytes(const std::vector<T>& values) {
         } else {
             std::memcpy(&bits, &v, 8);
         }
-        for (size_t i = 0; i < sizeof(T); ++i) out.push_back(char((bits >> (8 * i)) & 0xff));
+        for (size_t i = 0; i < sizeof(T); ++i)
+            out.push_back(char((bits >> (8 * i)) & 0xff));
     }
     return out;
 }

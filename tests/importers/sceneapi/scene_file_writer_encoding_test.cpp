@@ -24,7 +24,8 @@ using namespace ValueKinds;
 
 // --- indentation --------------------------------------------------------
 
-TEST(SceneFileWriterIndent, InnerNewlinesAreIndentedButNotTheLastOne) {
+TEST(SceneFileWriterIndent, InnerNewlinesAreIndentedButNotTheLastOne)
+{
     WriterCapture c;
     c.indentOn();
     c.writer->beginLoad("m");
@@ -40,7 +41,8 @@ TEST(SceneFileWriterIndent, InnerNewlinesAreIndentedButNotTheLastOne) {
     EXPECT_EQ(c.take(), "   ");
 }
 
-TEST(SceneFileWriterIndent, NoIndentBitAndNegativeDepthWriteNoBlanks) {
+TEST(SceneFileWriterIndent, NoIndentBitAndNegativeDepthWriteNoBlanks)
+{
     WriterCapture c;  // a new writer starts with indentation off
     c.writer->beginLoad("m");
     c.writer->beginLoad("n");
@@ -64,7 +66,8 @@ struct QuoteCase {
     const char* atDepth2;  // written by linkShaderId at depth 2 before " ! 1,\n"
 };
 
-TEST(SceneFileWriterQuote, PlainOrHexByTable) {
+TEST(SceneFileWriterQuote, PlainOrHexByTable)
+{
     const QuoteCase cases[] = {
         {"cube", "\"cube\"", "  \"cube\""},
         {"", "\"\"", "  \"\""},
@@ -88,7 +91,8 @@ TEST(SceneFileWriterQuote, PlainOrHexByTable) {
     }
 }
 
-TEST(SceneFileWriterQuote, HexBlobsAndIcons) {
+TEST(SceneFileWriterQuote, HexBlobsAndIcons)
+{
     WriterCapture c;
     c.indentOn();
     c.writer->beginLoad("a");
@@ -112,13 +116,15 @@ struct ValueCase {
 };
 
 template <typename T>
-std::vector<unsigned char> raw(std::vector<T> values) {
+std::vector<unsigned char> raw(std::vector<T> values)
+{
     std::vector<unsigned char> out(values.size() * sizeof(T));
     std::memcpy(out.data(), values.data(), out.size());
     return out;
 }
 
-TEST(SceneFileWriterValue, EveryScalarKindByTable) {
+TEST(SceneFileWriterValue, EveryScalarKindByTable)
+{
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const double third = 1.0 / 3.0;
@@ -162,7 +168,8 @@ TEST(SceneFileWriterValue, EveryScalarKindByTable) {
     }
 }
 
-TEST(SceneFileWriterValue, TextKindsAreQuotedFlush) {
+TEST(SceneFileWriterValue, TextKindsAreQuotedFlush)
+{
     WriterCapture c;
     c.indentOn();
     c.writer->beginLoad("a");
@@ -175,7 +182,8 @@ TEST(SceneFileWriterValue, TextKindsAreQuotedFlush) {
     EXPECT_EQ(c.take(), "  \"name\" xX6c696e650a627265616b,\n");
 }
 
-TEST(SceneFileWriterValue, BareFormAtDepthOne) {
+TEST(SceneFileWriterValue, BareFormAtDepthOne)
+{
     WriterCapture c;
     c.indentOn();
     c.writer->beginGroup("g", true);
@@ -199,13 +207,16 @@ struct ArrayCase {
     const char* text;  // written at depth 1 with indentation on, after "p "
 };
 
-TEST(SceneFileWriterArray, TextFormsByTable) {
+TEST(SceneFileWriterArray, TextFormsByTable)
+{
     const float inf = std::numeric_limits<float>::infinity();
     const double dnan = std::numeric_limits<double>::quiet_NaN();
     std::vector<float> ten;
-    for (int i = 0; i < 10; ++i) ten.push_back(float(i));
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(float(i));
     std::vector<int32_t> seventeen;
-    for (int i = 0; i < 17; ++i) seventeen.push_back(i);
+    for (int i = 0; i < 17; ++i)
+        seventeen.push_back(i);
     std::vector<double> twoMatrices(kIdentity, kIdentity + 16);
     twoMatrices.insert(twoMatrices.end(), kIdentity, kIdentity + 16);
     twoMatrices[16 + 12] = 0.1;  // not narrowed to float in arrays
@@ -216,8 +227,7 @@ TEST(SceneFileWriterArray, TextFormsByTable) {
         {"empty", 0x8006, {}, 0, "[  ] "},
         {"negative count", 0x8006, raw<int32_t>({1}), -3, "[  ] "},
         {"ten floats", 0x8003, raw<float>(ten), 10, "[ 0,1,2,3,4,5,6,7,8,\n 9 ] "},
-        {"seventeen ints", 0x8006, raw<int32_t>(seventeen), 17,
-         "[ 0,1,2,3,4,5,6,7,8,\n 9,10,11,12,13,14,15,16 \n ] "},
+        {"seventeen ints", 0x8006, raw<int32_t>(seventeen), 17, "[ 0,1,2,3,4,5,6,7,8,\n 9,10,11,12,13,14,15,16 \n ] "},
         {"float substitutes", 0x8003, raw<float>({1.5f, inf, -FLT_MAX}), 3, "[ 1.5,-1,-1 ] "},
         {"double substitutes", 0x8004, raw<double>({0.5, dnan, 1e39}), 3,
          "[ 0.5000000000000000,-1.0000000000000000,-1.0000000000000000 ] "},
@@ -243,7 +253,8 @@ TEST(SceneFileWriterArray, TextFormsByTable) {
     }
 }
 
-TEST(SceneFileWriterArray, TextArraysPutEveryTextOnItsOwnLine) {
+TEST(SceneFileWriterArray, TextArraysPutEveryTextOnItsOwnLine)
+{
     WriterCapture c;
     const char* two[] = {"a", "b"};
     ArrayValue array{two, 2};
@@ -257,14 +268,15 @@ TEST(SceneFileWriterArray, TextArraysPutEveryTextOnItsOwnLine) {
     d.writer->beginGroup("g", true);
     d.take();
     std::vector<std::string> names;
-    for (int i = 0; i < 10; ++i) names.push_back("t" + std::to_string(i));
+    for (int i = 0; i < 10; ++i)
+        names.push_back("t" + std::to_string(i));
     std::vector<const char*> pointers;
-    for (const std::string& n : names) pointers.push_back(n.c_str());
+    for (const std::string& n : names)
+        pointers.push_back(n.c_str());
     ArrayValue ten{pointers.data(), 10};
     d.writer->setParameter("names", 0x800D, &ten);
-    EXPECT_EQ(d.take(),
-              " names [ \"t0\",\n\"t1\",\n\"t2\",\n\"t3\",\n\"t4\",\n\"t5\",\n\"t6\",\n\"t7\",\n\"t8\", \n"
-              "\"t9\" \n] \n");
+    EXPECT_EQ(d.take(), " names [ \"t0\",\n\"t1\",\n\"t2\",\n\"t3\",\n\"t4\",\n\"t5\",\n\"t6\",\n\"t7\",\n\"t8\", \n"
+                        "\"t9\" \n] \n");
 }
 
 // --- binary blocks ------------------------------------------------------
@@ -278,7 +290,8 @@ struct BlockCase {
     int32_t blockCount;
 };
 
-TEST(SceneFileWriterBinary, BlocksByTable) {
+TEST(SceneFileWriterBinary, BlocksByTable)
+{
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const BlockCase cases[] = {
         {"ints", 0x8006, raw<int32_t>({1, 2, 3}), 3, 0x69030201u, 3},
@@ -294,12 +307,13 @@ TEST(SceneFileWriterBinary, BlocksByTable) {
         ArrayValue array{b.data.empty() ? nullptr : b.data.data(), b.count};
         c.writer->setParameter("p", b.kind, &array);
         const std::string payload(b.data.begin(), b.data.end());
-        EXPECT_EQ(c.take(), "\"p\" [ " + leWord(b.tag) + leBytes(std::vector<int32_t>{b.blockCount}) + payload +
-                                "] ,\n");
+        EXPECT_EQ(c.take(),
+                  "\"p\" [ " + leWord(b.tag) + leBytes(std::vector<int32_t>{b.blockCount}) + payload + "] ,\n");
     }
 }
 
-TEST(SceneFileWriterBinary, TagBytesAndIntBlockLayout) {
+TEST(SceneFileWriterBinary, TagBytesAndIntBlockLayout)
+{
     WriterCapture c(true);
     const int32_t ints[] = {1, 2, 3};
     ArrayValue array{ints, 3};
@@ -309,7 +323,8 @@ TEST(SceneFileWriterBinary, TagBytesAndIntBlockLayout) {
     EXPECT_EQ(c.take(), expected);
 }
 
-TEST(SceneFileWriterBinary, KindsWithoutBlocksStayText) {
+TEST(SceneFileWriterBinary, KindsWithoutBlocksStayText)
+{
     WriterCapture c(true);
     const int32_t bools[] = {0, 3};
     ArrayValue array{bools, 2};
@@ -321,7 +336,8 @@ TEST(SceneFileWriterBinary, KindsWithoutBlocksStayText) {
     EXPECT_EQ(c.take(), "\"q\" [ 1 2 3 4 ] ,\n");
 }
 
-TEST(SceneFileWriterBinary, WriteOptionsSwitchBlocks) {
+TEST(SceneFileWriterBinary, WriteOptionsSwitchBlocks)
+{
     WriterCapture c(true);
     const int32_t ints[] = {7};
     ArrayValue array{ints, 1};
@@ -335,7 +351,8 @@ TEST(SceneFileWriterBinary, WriteOptionsSwitchBlocks) {
 
 // A float3 block counts floats: three times the points must still fit the
 // signed 32-bit count. The writer refuses before writing any of the statement.
-TEST(SceneFileWriterBinary, Float3CountThatOverflowsIsRefused) {
+TEST(SceneFileWriterBinary, Float3CountThatOverflowsIsRefused)
+{
     WriterCapture c(true);
     const float point[3] = {1, 2, 3};
     ArrayValue huge{point, INT32_MAX / 3 + 1};
@@ -346,7 +363,8 @@ TEST(SceneFileWriterBinary, Float3CountThatOverflowsIsRefused) {
     EXPECT_EQ(c.take(), "\"vertices\" [ " + leWord(0x63030201u) + leBytes(std::vector<int32_t>{0}) + "] ,\n");
 }
 
-TEST(SceneFileWriterBinary, StreamedWordsBeyondTheCountAreRefused) {
+TEST(SceneFileWriterBinary, StreamedWordsBeyondTheCountAreRefused)
+{
     WordBuffer words;
     const uint32_t one = 5;
     words.append(&one, 1);
@@ -358,7 +376,8 @@ TEST(SceneFileWriterBinary, StreamedWordsBeyondTheCountAreRefused) {
 
 // --- captured text ------------------------------------------------------
 
-TEST(SceneFileWriterBlob, HexNameMakesTheBlobBinary) {
+TEST(SceneFileWriterBlob, HexNameMakesTheBlobBinary)
+{
     WriterCapture c;
     c.indentOn();
     c.writer->beginShader(nullptr, "plain");
@@ -385,7 +404,8 @@ TEST(SceneFileWriterBlob, HexNameMakesTheBlobBinary) {
     EXPECT_EQ(c.take(), "  surface   \"plain\" {\n   \"a\" 1,\n  }  \n");
 }
 
-TEST(SceneFileWriterBlob, BlobAppendGrowsAndStaysTerminated) {
+TEST(SceneFileWriterBlob, BlobAppendGrowsAndStaysTerminated)
+{
     TextBlob blob;
     EXPECT_EQ(blob.capacity, -1);
     blob.appendBytes("x", 0);
@@ -404,7 +424,8 @@ TEST(SceneFileWriterBlob, BlobAppendGrowsAndStaysTerminated) {
     EXPECT_EQ(blobBytes(&blob), expected + std::string("\0z", 2));
 }
 
-TEST(SceneFileWriterBlob, BlobIsNeverWrittenIntoItself) {
+TEST(SceneFileWriterBlob, BlobIsNeverWrittenIntoItself)
+{
     WriterCapture c;
     c.writer->beginShader(nullptr, "t");
     TextBlob* blob = c.writer->shaderText();
@@ -416,32 +437,38 @@ TEST(SceneFileWriterBlob, BlobIsNeverWrittenIntoItself) {
 
 // --- the 1 MiB buffers --------------------------------------------------
 
-std::string longLines(size_t bytes) {
+std::string longLines(size_t bytes)
+{
     std::string text;
-    while (text.size() + 2 <= bytes) text += "a\n";
+    while (text.size() + 2 <= bytes)
+        text += "a\n";
     return text;
 }
 
-std::string indented(const std::string& text, size_t blanks) {
+std::string indented(const std::string& text, size_t blanks)
+{
     const std::string pad(blanks, ' ');
     std::string out = pad;
     for (size_t i = 0; i < text.size(); ++i) {
         out += text[i];
-        if (text[i] == '\n' && i + 1 < text.size()) out += pad;
+        if (text[i] == '\n' && i + 1 < text.size())
+            out += pad;
     }
     return out;
 }
 
 // The indented copy of a text close to the 1 MiB cut is far longer than the
 // line buffer; all of it must arrive, in the file and in a blob.
-TEST(SceneFileWriterBuffers, IndentedCopyLongerThanTheLineBufferArrivesWhole) {
+TEST(SceneFileWriterBuffers, IndentedCopyLongerThanTheLineBufferArrivesWhole)
+{
     const std::string text = longLines(tnxScene_api_file::kBufferSize - 1);
     const std::string expected = indented(text, 3);
     ASSERT_GT(expected.size(), tnxScene_api_file::kBufferSize * 2);
 
     WriterCapture c;
     c.indentOn();
-    for (int i = 0; i < 3; ++i) c.writer->beginLoad("x");
+    for (int i = 0; i < 3; ++i)
+        c.writer->beginLoad("x");
     c.take();
     c.writer->printText("%s", text.c_str());
     EXPECT_TRUE(c.take() == expected);
@@ -456,7 +483,8 @@ TEST(SceneFileWriterBuffers, IndentedCopyLongerThanTheLineBufferArrivesWhole) {
     EXPECT_EQ(c.take(), "");
 }
 
-TEST(SceneFileWriterBuffers, FormattedTextIsCutBeforeIndenting) {
+TEST(SceneFileWriterBuffers, FormattedTextIsCutBeforeIndenting)
+{
     WriterCapture c;
     const std::string text(tnxScene_api_file::kBufferSize + 10, 'q');
     c.writer->printText("%s", text.c_str());
@@ -472,7 +500,8 @@ TEST(SceneFileWriterBuffers, FormattedTextIsCutBeforeIndenting) {
 // A statement's pieces gather in the line buffer; one that does not fit the
 // room left sends the buffer on first. Every byte arrives, in order, in the
 // file and in a blob, and nothing is pending once the call returns.
-TEST(SceneFileWriterBuffers, PiecesPastTheRoomLeftArriveWholeAndInOrder) {
+TEST(SceneFileWriterBuffers, PiecesPastTheRoomLeftArriveWholeAndInOrder)
+{
     const std::string name(tnxScene_api_file::kBufferSize - 4, 'n');  // quoted, 2 bytes short of full
     const double value = 1.5;
     const std::string expected = "\"" + name + "\" 1.5000000000000000,\n";
@@ -494,12 +523,15 @@ TEST(SceneFileWriterBuffers, PiecesPastTheRoomLeftArriveWholeAndInOrder) {
 
 // --- stacks -------------------------------------------------------------
 
-TEST(SceneFileWriterStack, EmptyPopsYieldZeroFalseNull) {
+TEST(SceneFileWriterStack, EmptyPopsYieldZeroFalseNull)
+{
     WriterStack<int> ints;
     WriterStack<bool> bools;
     WriterStack<TextBlob*> blobs;
-    for (int i = 0; i < 100; ++i) ints.push(i + 1);  // grows twice
-    for (int i = 100; i > 0; --i) EXPECT_EQ(ints.pop(), i);
+    for (int i = 0; i < 100; ++i)
+        ints.push(i + 1);  // grows twice
+    for (int i = 100; i > 0; --i)
+        EXPECT_EQ(ints.pop(), i);
     EXPECT_EQ(ints.pop(), 0);
     EXPECT_EQ(ints.pop(), 0);
     EXPECT_EQ(ints.size(), 0u);
@@ -512,7 +544,8 @@ TEST(SceneFileWriterStack, EmptyPopsYieldZeroFalseNull) {
 
 // Unbalanced shader ends pop empty stacks: the writer then is not capturing,
 // uses the quoted form and writes to the file.
-TEST(SceneFileWriterStack, UnbalancedShaderEndsLeaveADefinedState) {
+TEST(SceneFileWriterStack, UnbalancedShaderEndsLeaveADefinedState)
+{
     WriterCapture c;
     c.writer->endShader();
     c.writer->endShader();
@@ -528,7 +561,8 @@ TEST(SceneFileWriterStack, UnbalancedShaderEndsLeaveADefinedState) {
 // Sets LC_NUMERIC to the first of the names that the C run time knows; the
 // POSIX names are glibc's, the others those of the Windows run time. Null
 // when none is known.
-const char* setFirstKnownLocale(std::initializer_list<const char*> names) {
+const char* setFirstKnownLocale(std::initializer_list<const char*> names)
+{
     for (const char* name : names) {
         if (std::setlocale(LC_NUMERIC, name))
             return name;
@@ -537,10 +571,10 @@ const char* setFirstKnownLocale(std::initializer_list<const char*> names) {
 }
 
 // Locales whose decimal separator is a comma.
-#define ZV_COMMA_LOCALES \
-    "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "German_Germany.1252", "de-DE"
+#define ZV_COMMA_LOCALES "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "German_Germany.1252", "de-DE"
 
-TEST(SceneFileWriterLocale, SwitchesToCAndRestoresTheFormerSetting) {
+TEST(SceneFileWriterLocale, SwitchesToCAndRestoresTheFormerSetting)
+{
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_NE(setFirstKnownLocale({"C.UTF-8", ZV_COMMA_LOCALES}), nullptr);
     const std::string host = std::setlocale(LC_NUMERIC, nullptr);
@@ -552,7 +586,8 @@ TEST(SceneFileWriterLocale, SwitchesToCAndRestoresTheFormerSetting) {
     std::setlocale(LC_NUMERIC, before.c_str());
 }
 
-TEST(SceneFileWriterLocale, DecimalPointEvenUnderACommaLocale) {
+TEST(SceneFileWriterLocale, DecimalPointEvenUnderACommaLocale)
+{
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     if (!setFirstKnownLocale({ZV_COMMA_LOCALES}))
         GTEST_SKIP() << "no locale with a decimal comma installed";
@@ -569,7 +604,8 @@ TEST(SceneFileWriterLocale, DecimalPointEvenUnderACommaLocale) {
 
 // --- no file ------------------------------------------------------------
 
-TEST(SceneFileWriterNoFile, WritesNothingButKeepsState) {
+TEST(SceneFileWriterNoFile, WritesNothingButKeepsState)
+{
     tnxScene_api_file writer(nullptr, true);
     EXPECT_TRUE(writer.beginObject("o", true));
     EXPECT_FALSE(writer.beginCamera("c"));

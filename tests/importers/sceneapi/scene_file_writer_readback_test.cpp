@@ -26,7 +26,8 @@ struct Options {
 
 class SceneFileWriterReadback : public ::testing::TestWithParam<Options> {};
 
-std::vector<float> pointsData() {
+std::vector<float> pointsData()
+{
     std::vector<float> p;
     for (int i = 0; i < 20; ++i) {
         p.push_back(float(i) * 0.5f);
@@ -36,32 +37,36 @@ std::vector<float> pointsData() {
     return p;
 }
 
-std::vector<double> matrixData(double shift) {
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, shift, 2.5, -3, 1};
-}
+std::vector<double> matrixData(double shift) { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, shift, 2.5, -3, 1}; }
 
 // Text keeps six significant digits (%g); binary blocks carry the floats
 // exactly.
-void expectFloats(const std::vector<float>& read, const std::vector<float>& written, bool exact) {
+void expectFloats(const std::vector<float>& read, const std::vector<float>& written, bool exact)
+{
     if (exact) {
         EXPECT_EQ(read, written);
         return;
     }
     ASSERT_EQ(read.size(), written.size());
-    for (size_t i = 0; i < read.size(); ++i) EXPECT_NEAR(read[i], written[i], 1e-6 * (1 + std::fabs(written[i])));
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_NEAR(read[i], written[i], 1e-6 * (1 + std::fabs(written[i])));
 }
 
-TEST_P(SceneFileWriterReadback, EveryValueKindReadsBackIntact) {
+TEST_P(SceneFileWriterReadback, EveryValueKindReadsBackIntact)
+{
     const Options o = GetParam();
     WriterCapture c(o.binary);
-    c.writer->setWriteOptions((o.binary ? WriteOptions::kBinaryArrays : 0u) | (o.indent ? 0u : WriteOptions::kNoIndent));
+    c.writer->setWriteOptions((o.binary ? WriteOptions::kBinaryArrays : 0u) |
+                              (o.indent ? 0u : WriteOptions::kNoIndent));
     tnxScene_api_file& w = *c.writer;
 
     const std::vector<float> points = pointsData();
     std::vector<float> floats;
-    for (int i = 0; i < 11; ++i) floats.push_back(float(i) / 4.0f);
+    for (int i = 0; i < 11; ++i)
+        floats.push_back(float(i) / 4.0f);
     std::vector<int32_t> ints;
-    for (int i = 0; i < 30; ++i) ints.push_back(i * 1000 - 7);
+    for (int i = 0; i < 30; ++i)
+        ints.push_back(i * 1000 - 7);
     const std::vector<double> doubles = {0.5, -1.25, 1e10};
     const std::vector<int32_t> bools = {0, 7, 1};
     const std::vector<double> matrices = [] {
@@ -139,14 +144,16 @@ TEST_P(SceneFileWriterReadback, EveryValueKindReadsBackIntact) {
 
     w.beginAnimation("fbx_animation", "every kind");
     w.beginArray("timestamps");
-    for (int32_t i = 0; i < 13; ++i) w.addArrayElement(kInt, &i);
+    for (int32_t i = 0; i < 13; ++i)
+        w.addArrayElement(kInt, &i);
     w.endArray();
     w.beginArray("matrices");
     w.addArrayElement(kMatrix, identity);
     w.addArrayElement(kMatrix, matrices.data() + 16);
     w.endArray();
     w.beginArray("points");
-    for (size_t i = 0; i < 5; ++i) w.addArrayElement(kFloat3, &points[3 * i]);
+    for (size_t i = 0; i < 5; ++i)
+        w.addArrayElement(kFloat3, &points[3 * i]);
     w.endArray();
     w.endAnimation();
     w.transform(identity);
@@ -212,7 +219,8 @@ TEST_P(SceneFileWriterReadback, EveryValueKindReadsBackIntact) {
     EXPECT_EQ(animation.type, "fbx_animation");
     EXPECT_EQ(animation.name, "every kind");
     std::vector<int> stamps;
-    for (int i = 0; i < 13; ++i) stamps.push_back(i);
+    for (int i = 0; i < 13; ++i)
+        stamps.push_back(i);
     EXPECT_EQ(animation.param("timestamps").ints(), stamps);
     EXPECT_TRUE(animation.param("timestamps").streamed);
     std::vector<double> streamedMatrices(identity, identity + 16);

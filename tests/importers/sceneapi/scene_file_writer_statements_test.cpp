@@ -1,6 +1,7 @@
 // Byte-exact checks of the statements the scene-file writer writes for each
 // operation: blocks, top-level refusals, shaders, parameters, streamed
 // arrays, single statements and a whole small scene.
+#include "example_scene_text.h"
 #include "scene_file_writer_capture.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +20,17 @@ struct StatementCase {
     const char* bytes;  // written at depth 2 with indentation on
 };
 
-TEST(SceneFileWriterStatements, SingleStatementsAtDepthTwo) {
+TEST(SceneFileWriterStatements, SingleStatementsAtDepthTwo)
+{
     double shifted[16];
     std::copy(kIdentity, kIdentity + 16, shifted);
     shifted[12] = 1e39;  // narrowed to float: infinite
     shifted[13] = 0.25;
     const StatementCase cases[] = {
         {"group", [](tnxScene_api_file& w) { w.beginGroup("g", true); }, "\n  group \"g\" {\n"},
-        {"group definition", [](tnxScene_api_file& w) { w.beginGroup("g", false); },
-         "\n  #define   group \"g\" {\n"},
+        {"group definition", [](tnxScene_api_file& w) { w.beginGroup("g", false); }, "\n  #define   group \"g\" {\n"},
         {"object", [](tnxScene_api_file& w) { w.beginObject("o", true); }, "  object \"o\" {\n"},
-        {"object definition", [](tnxScene_api_file& w) { w.beginObject("o", false); },
-         "  #define object \"o\" {\n"},
+        {"object definition", [](tnxScene_api_file& w) { w.beginObject("o", false); }, "  #define object \"o\" {\n"},
         {"geometry", [](tnxScene_api_file& w) { w.beginGeometry("triangles"); }, "  geometry \"triangles\" {\n"},
         {"animation", [](tnxScene_api_file& w) { w.beginAnimation("fbx_animation", "part"); },
          "  animation \"fbx_animation\"   \"part\" {\n"},
@@ -58,8 +58,7 @@ TEST(SceneFileWriterStatements, SingleStatementsAtDepthTwo) {
         {"progress", [](tnxScene_api_file& w) { w.reportProgress("half", 0.5f); }, "  progress \"half\" 0.500\n\n"},
         {"render", [](tnxScene_api_file& w) { EXPECT_TRUE(w.requestRender()); }, "  \n  render\n"},
         {"print text", [](tnxScene_api_file& w) { w.printText("%d-%s\n", 5, "x"); }, "  5-x\n"},
-        {"print message", [](tnxScene_api_file& w) { w.printMessage("50%d done"); },
-         "  #print \"  50%d done\"\n"},
+        {"print message", [](tnxScene_api_file& w) { w.printMessage("50%d done"); }, "  #print \"  50%d done\"\n"},
         {"print error", [](tnxScene_api_file& w) { w.printError("bad"); }, "  #error \"  bad\"\n"},
         {"attribute", [](tnxScene_api_file& w) { w.setAttribute("k", "v\n"); }, "  attribute \"k\" xX760a\n"},
         {"shader id surface", [](tnxScene_api_file& w) { w.assignShaderId(0, 5); }, "  surface 5\n"},
@@ -72,7 +71,8 @@ TEST(SceneFileWriterStatements, SingleStatementsAtDepthTwo) {
         {"shader with id", [](tnxScene_api_file& w) { w.beginShaderWithId("tnx_diffuse", 3); },
          "  #define shader 3 tnx_diffuse {\n"},
         {"null blob", [](tnxScene_api_file& w) { w.assignShaderText(0, nullptr); }, ""},
-        {"reserved", [](tnxScene_api_file& w) {
+        {"reserved",
+         [](tnxScene_api_file& w) {
              w.reservedOp1();
              w.reservedOp58();
              EXPECT_FALSE(w.reservedOp64());
@@ -98,7 +98,8 @@ TEST(SceneFileWriterStatements, SingleStatementsAtDepthTwo) {
 }
 
 // What the scene client and the file source write first, at depth 0.
-TEST(SceneFileWriterStatements, PreambleAtTheTop) {
+TEST(SceneFileWriterStatements, PreambleAtTheTop)
+{
     WriterCapture c;
     c.writer->printText("// %s %d\n", "header", 1);
     c.writer->printMessage("banner 100%");
@@ -107,7 +108,8 @@ TEST(SceneFileWriterStatements, PreambleAtTheTop) {
 }
 
 // Each block's parameter form, and that its end restores the one before.
-TEST(SceneFileWriterStatements, ParameterFormFollowsTheBlocks) {
+TEST(SceneFileWriterStatements, ParameterFormFollowsTheBlocks)
+{
     WriterCapture c;
     c.indentOn();
     const int32_t one = 1;
@@ -144,7 +146,8 @@ TEST(SceneFileWriterStatements, ParameterFormFollowsTheBlocks) {
 
 // --- top-level blocks ---------------------------------------------------
 
-TEST(SceneFileWriterTopBlocks, OpenAtTheTopAndInAGroup) {
+TEST(SceneFileWriterTopBlocks, OpenAtTheTopAndInAGroup)
+{
     WriterCapture c;
     c.indentOn();
     EXPECT_TRUE(c.writer->beginOptions());
@@ -171,7 +174,8 @@ TEST(SceneFileWriterTopBlocks, OpenAtTheTopAndInAGroup) {
     EXPECT_EQ(c.take(), " \"p\" on,\n");
 }
 
-TEST(SceneFileWriterTopBlocks, RefusedWhileAnotherOrAnObjectIsOpen) {
+TEST(SceneFileWriterTopBlocks, RefusedWhileAnotherOrAnObjectIsOpen)
+{
     WriterCapture c;
     c.indentOn();
     c.writer->beginObject("o", true);
@@ -191,7 +195,8 @@ TEST(SceneFileWriterTopBlocks, RefusedWhileAnotherOrAnObjectIsOpen) {
     EXPECT_EQ(c.take(), " ");
 }
 
-TEST(SceneFileWriterTopBlocks, ForeignEndClosesTheStateButWritesNothing) {
+TEST(SceneFileWriterTopBlocks, ForeignEndClosesTheStateButWritesNothing)
+{
     WriterCapture c;
     c.indentOn();
     EXPECT_TRUE(c.writer->beginOptions());
@@ -203,7 +208,8 @@ TEST(SceneFileWriterTopBlocks, ForeignEndClosesTheStateButWritesNothing) {
     EXPECT_EQ(c.take(), " \n camera \"v\" {\n");
 }
 
-TEST(SceneFileWriterTopBlocks, ObjectTakesOverWhateverWasOpen) {
+TEST(SceneFileWriterTopBlocks, ObjectTakesOverWhateverWasOpen)
+{
     WriterCapture c;
     EXPECT_TRUE(c.writer->beginCamera("v"));
     c.writer->beginObject("o", true);
@@ -212,7 +218,8 @@ TEST(SceneFileWriterTopBlocks, ObjectTakesOverWhateverWasOpen) {
     EXPECT_TRUE(c.writer->beginOptions());
 }
 
-TEST(SceneFileWriterTopBlocks, ModifyCamera) {
+TEST(SceneFileWriterTopBlocks, ModifyCamera)
+{
     WriterCapture c;
     c.indentOn();
     EXPECT_TRUE(c.writer->modifyCamera("v"));
@@ -223,7 +230,8 @@ TEST(SceneFileWriterTopBlocks, ModifyCamera) {
     EXPECT_EQ(c.take(), "}\n");
 }
 
-TEST(SceneFileWriterTopBlocks, GoToTheFileFromInsideACapture) {
+TEST(SceneFileWriterTopBlocks, GoToTheFileFromInsideACapture)
+{
     WriterCapture c;
     c.writer->beginShader(nullptr, "t");
     TextBlob* blob = c.writer->shaderText();
@@ -237,7 +245,8 @@ TEST(SceneFileWriterTopBlocks, GoToTheFileFromInsideACapture) {
 
 // --- shaders ------------------------------------------------------------
 
-TEST(SceneFileWriterShaders, CaptureAndAssign) {
+TEST(SceneFileWriterShaders, CaptureAndAssign)
+{
     WriterCapture c;
     c.indentOn();
     c.writer->beginMaterial("color", true);
@@ -255,8 +264,7 @@ TEST(SceneFileWriterShaders, CaptureAndAssign) {
     EXPECT_EQ(blobBytes(during), "\"tnx_diffuse\" {\n \"diffuse\" 0.5 0.5 0.5,\n}");
 
     c.writer->assignShaderText(7, during);
-    EXPECT_EQ(c.take(),
-              " // assuming surface shader\n surface  \"tnx_diffuse\" {\n  \"diffuse\" 0.5 0.5 0.5,\n } \n");
+    EXPECT_EQ(c.take(), " // assuming surface shader\n surface  \"tnx_diffuse\" {\n  \"diffuse\" 0.5 0.5 0.5,\n } \n");
     c.writer->assignShaderText(1, during);
     EXPECT_EQ(c.take(), " shadow  \"tnx_diffuse\" {\n  \"diffuse\" 0.5 0.5 0.5,\n } \n");
 
@@ -267,7 +275,8 @@ TEST(SceneFileWriterShaders, CaptureAndAssign) {
     EXPECT_EQ(c.take(), " #define shader \"named\" \"tnx_glossy\" {\n }\n");
 }
 
-TEST(SceneFileWriterShaders, LinkTextAndBlobParameter) {
+TEST(SceneFileWriterShaders, LinkTextAndBlobParameter)
+{
     WriterCapture c;
     c.indentOn();
     c.writer->beginShader(nullptr, "tex");
@@ -290,7 +299,8 @@ TEST(SceneFileWriterShaders, LinkTextAndBlobParameter) {
 
 // Nested captures: the inner end keeps capturing into the inner blob until
 // popShaderText brings the outer blob back.
-TEST(SceneFileWriterShaders, NestedCaptureWithPushAndPop) {
+TEST(SceneFileWriterShaders, NestedCaptureWithPushAndPop)
+{
     WriterCapture c;
     c.indentOn();
     const int32_t one = 1;
@@ -318,7 +328,8 @@ TEST(SceneFileWriterShaders, NestedCaptureWithPushAndPop) {
 
 class StreamedArray : public ::testing::Test {
 protected:
-    void open(bool binary) {
+    void open(bool binary)
+    {
         c.reset(new WriterCapture(binary));
         c->indentOn(binary);
         c->writer->beginGroup("g", true);
@@ -328,10 +339,12 @@ protected:
     std::unique_ptr<WriterCapture> c;
 };
 
-TEST_F(StreamedArray, IntsInTextSixPerLine) {
+TEST_F(StreamedArray, IntsInTextSixPerLine)
+{
     open(false);
     EXPECT_TRUE(c->writer->beginArray("timestamps"));
-    for (int32_t i = 0; i < 13; ++i) c->writer->addArrayElement(kInt, &i);
+    for (int32_t i = 0; i < 13; ++i)
+        c->writer->addArrayElement(kInt, &i);
     c->writer->endArray();
     EXPECT_EQ(c->take(), "  \"timestamps\" [\n   0, 1, 2, 3, 4, 5,\n   6, 7, 8, 9, 10, 11,\n   12 ],\n");
     // The depth is back: the next statement is at the animation's depth.
@@ -340,7 +353,8 @@ TEST_F(StreamedArray, IntsInTextSixPerLine) {
     EXPECT_EQ(c->take(), "  \"n\" 1,\n");
 }
 
-TEST_F(StreamedArray, PointsInTextTwoPerLine) {
+TEST_F(StreamedArray, PointsInTextTwoPerLine)
+{
     open(false);
     c->writer->beginArray("pts");
     for (int i = 0; i < 3; ++i) {
@@ -351,7 +365,8 @@ TEST_F(StreamedArray, PointsInTextTwoPerLine) {
     EXPECT_EQ(c->take(), "  \"pts\" [\n   0 0 0.5, 1 1 0.5,\n   2 2 0.5 ],\n");
 }
 
-TEST_F(StreamedArray, MatricesStayTextAndAreNarrowed) {
+TEST_F(StreamedArray, MatricesStayTextAndAreNarrowed)
+{
     open(true);
     double m[16];
     std::copy(kIdentity, kIdentity + 16, m);
@@ -364,7 +379,8 @@ TEST_F(StreamedArray, MatricesStayTextAndAreNarrowed) {
               "  \"matrices\" [\n   1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1, 1 0 0 0 0 1 0 0 0 0 1 0 0.333333 0 0 1 ],\n");
 }
 
-TEST_F(StreamedArray, TextsAreQuoted) {
+TEST_F(StreamedArray, TextsAreQuoted)
+{
     open(false);
     c->writer->beginArray("names");
     const char* a = "a";
@@ -382,7 +398,8 @@ struct StreamedBlockCase {
     uint32_t tag;
 };
 
-TEST_F(StreamedArray, BinaryBlocksByTable) {
+TEST_F(StreamedArray, BinaryBlocksByTable)
+{
     const float f[] = {1.5f, -2, 0.25f, 7, 8, 9};
     std::vector<uint32_t> floatWords(6);
     std::memcpy(floatWords.data(), f, sizeof f);
@@ -398,9 +415,8 @@ TEST_F(StreamedArray, BinaryBlocksByTable) {
         for (size_t i = 0; i < s.words.size(); i += size_t(s.wordsPerElement))
             c->writer->addArrayElement(s.kind, &s.words[i]);
         c->writer->endArray();
-        EXPECT_EQ(c->take(), "  \"a\" [\n   " + leWord(s.tag) +
-                                 leBytes(std::vector<int32_t>{int32_t(s.words.size())}) + leBytes(s.words) +
-                                 " ],\n");
+        EXPECT_EQ(c->take(), "  \"a\" [\n   " + leWord(s.tag) + leBytes(std::vector<int32_t>{int32_t(s.words.size())}) +
+                                 leBytes(s.words) + " ],\n");
         // The words are cleared: an empty array that follows has no block.
         c->writer->beginArray("b");
         c->writer->endArray();
@@ -410,7 +426,8 @@ TEST_F(StreamedArray, BinaryBlocksByTable) {
 
 // --- a whole scene ------------------------------------------------------
 
-void writeExample(tnxScene_api_file& w) {
+void writeExample(tnxScene_api_file& w)
+{
     w.beginGroup("asm", true);
     w.setFlags(32768);
     w.beginCamera("view");
@@ -437,48 +454,28 @@ void writeExample(tnxScene_api_file& w) {
     w.endGroup();
 }
 
-const char* const kExampleHead =
-    "\n"
-    "group \"asm\" {\n"
-    " flags 32768\n"
-    " \n"
-    " camera \"view\" {\n"
-    "  projection \"orthographic\"\n"
-    " }\n"
-    " object \"part\" {\n"
-    "  geometry \"triangles\" {\n";
+const char* const kExampleHead = examplescene::kHead;
+const char* const kExampleTail = examplescene::kTail;
 
-const char* const kExampleTail =
-    "  }\n"
-    "  material \"color\" {\n"
-    "   surface    \"tnx_diffuse\" {\n"
-    "    \"diffuse\" 0.5 0.5 0.5,\n"
-    "   }   \n"
-    "  }\n"
-    " }\n"
-    " transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
-    "}\n";
-
-TEST(SceneFileWriterScene, ExampleInText) {
+TEST(SceneFileWriterScene, ExampleInText)
+{
     WriterCapture c;
     c.indentOn(false);
     writeExample(*c.writer);
-    EXPECT_EQ(c.all(), std::string(kExampleHead) +
-                           "   \"vertices\" [ 0 0 0,1 0 0,0 1 0 ] ,\n"
-                           "   \"triangles\" [ 0,1,2 ] ,\n" +
-                           kExampleTail);
+    EXPECT_EQ(c.all(), examplescene::withTextArrays());
 }
 
-TEST(SceneFileWriterScene, ExampleWithBinaryBlocks) {
+TEST(SceneFileWriterScene, ExampleWithBinaryBlocks)
+{
     WriterCapture c;
     c.indentOn(true);
     writeExample(*c.writer);
-    const std::string vertices = leWord(0x63030201u) + leBytes(std::vector<int32_t>{9}) +
-                                 leBytes(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0});
+    const std::string vertices =
+        leWord(0x63030201u) + leBytes(std::vector<int32_t>{9}) + leBytes(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0});
     const std::string triangles =
         leWord(0x69030201u) + leBytes(std::vector<int32_t>{3}) + leBytes(std::vector<int32_t>{0, 1, 2});
-    EXPECT_EQ(c.all(), std::string(kExampleHead) + "   \"vertices\" [ " + vertices + "] ,\n" +
-                           "   \"triangles\" [ " + triangles + "] ,\n" + kExampleTail);
+    EXPECT_EQ(c.all(), std::string(kExampleHead) + "   \"vertices\" [ " + vertices + "] ,\n" + "   \"triangles\" [ " +
+                           triangles + "] ,\n" + kExampleTail);
 }
 
 }  // namespace

@@ -52,7 +52,11 @@ public:
     bool beginShader(const char*, const char*) override { return hit(39); }
     bool beginShaderWithId(const char*, int) override { return hit(40); }
     void endShader() override { slots.push_back(41); }
-    TextBlob* shaderText() override { slots.push_back(42); return nullptr; }
+    TextBlob* shaderText() override
+    {
+        slots.push_back(42);
+        return nullptr;
+    }
     void pushShaderText() override { slots.push_back(43); }
     void popShaderText() override { slots.push_back(44); }
     bool setParameter(const char*, unsigned, const void*) override { return hit(45); }
@@ -80,7 +84,8 @@ public:
     void printError(const char*) override { slots.push_back(67); }
 
 private:
-    int hit(int slot) {
+    int hit(int slot)
+    {
         slots.push_back(slot);
         return slot;
     }
@@ -90,14 +95,16 @@ private:
 // Under the Itanium C++ ABI a pointer to a virtual member holds 1 + the byte
 // offset of its vtable entry. The destructor takes two entries ahead of slot 1.
 template <typename F>
-int slotOf(F member) {
+int slotOf(F member)
+{
     static_assert(sizeof(F) == 2 * sizeof(std::ptrdiff_t), "Itanium member pointer");
     std::ptrdiff_t raw[2];
     std::memcpy(raw, &member, sizeof raw);
     return static_cast<int>((raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*))) - 1;
 }
 
-TEST(SceneInterface, DeclaredSlotsMatchTheContract) {
+TEST(SceneInterface, DeclaredSlotsMatchTheContract)
+{
     EXPECT_EQ(slotOf(&tnxScene_api::reservedOp1), 1);
     EXPECT_EQ(slotOf(&tnxScene_api::connectLive), 2);
     EXPECT_EQ(slotOf(&tnxScene_api::beginGroup), 5);
@@ -112,7 +119,8 @@ TEST(SceneInterface, DeclaredSlotsMatchTheContract) {
 }
 #endif
 
-TEST(SceneInterface, EveryOperationReachesItsOverrideInSlotOrder) {
+TEST(SceneInterface, EveryOperationReachesItsOverrideInSlotOrder)
+{
     RecordingScene rec;
     tnxScene_api& s = rec;
     const double m[16] = {};
@@ -121,46 +129,81 @@ TEST(SceneInterface, EveryOperationReachesItsOverrideInSlotOrder) {
     s.connectLive("h", 1, 1);
     s.disconnectLive();
     s.reservedOp4();
-    s.beginGroup("g", true); s.endGroup();
-    s.beginObject("o", true); s.endObject();
-    s.beginGeometry("triangles"); s.endGeometry();
-    s.beginAnimation("fbx_animation", "n"); s.endAnimation();
-    s.beginLoad("m"); s.endLoad();
-    s.beginOptions(); s.endOptions();
-    s.beginCamera(nullptr); s.endCamera();
-    s.beginImage(); s.endImage();
-    s.beginOutput("a", "b", "c"); s.endOutput();
-    s.beginLight("l"); s.endLight();
-    s.beginAccel("a"); s.endAccel();
-    s.transform(m); s.setTransform(m);
-    s.scale(d, d, d); s.rotate(d, d, d); s.translate(d, d, d);
-    s.beginMatrix("m"); s.endMatrix();
-    s.beginMaterial("m", true); s.useMaterial("m"); s.endMaterial();
-    s.assignShaderText(0, nullptr); s.assignShaderId(0, 1);
-    s.beginShader(nullptr, "t"); s.beginShaderWithId("t", 1); s.endShader();
-    s.shaderText(); s.pushShaderText(); s.popShaderText();
+    s.beginGroup("g", true);
+    s.endGroup();
+    s.beginObject("o", true);
+    s.endObject();
+    s.beginGeometry("triangles");
+    s.endGeometry();
+    s.beginAnimation("fbx_animation", "n");
+    s.endAnimation();
+    s.beginLoad("m");
+    s.endLoad();
+    s.beginOptions();
+    s.endOptions();
+    s.beginCamera(nullptr);
+    s.endCamera();
+    s.beginImage();
+    s.endImage();
+    s.beginOutput("a", "b", "c");
+    s.endOutput();
+    s.beginLight("l");
+    s.endLight();
+    s.beginAccel("a");
+    s.endAccel();
+    s.transform(m);
+    s.setTransform(m);
+    s.scale(d, d, d);
+    s.rotate(d, d, d);
+    s.translate(d, d, d);
+    s.beginMatrix("m");
+    s.endMatrix();
+    s.beginMaterial("m", true);
+    s.useMaterial("m");
+    s.endMaterial();
+    s.assignShaderText(0, nullptr);
+    s.assignShaderId(0, 1);
+    s.beginShader(nullptr, "t");
+    s.beginShaderWithId("t", 1);
+    s.endShader();
+    s.shaderText();
+    s.pushShaderText();
+    s.popShaderText();
     int v = 1;
     s.setParameter("p", 6, &v);
-    s.linkShaderId("p", 1); s.linkShaderText("p", nullptr);
-    s.beginArray("a"); s.endArray(); s.addArrayElement(6, &v);
-    s.reservedQuery51(); s.reservedQuery52(); s.reservedQuery53();
+    s.linkShaderId("p", 1);
+    s.linkShaderText("p", nullptr);
+    s.beginArray("a");
+    s.endArray();
+    s.addArrayElement(6, &v);
+    s.reservedQuery51();
+    s.reservedQuery52();
+    s.reservedQuery53();
     s.setAttribute("a", "b");
     s.printText("%d", 1);
-    s.setWriteOptions(2); s.setVersion(9); s.reservedOp58();
+    s.setWriteOptions(2);
+    s.setVersion(9);
+    s.reservedOp58();
     s.reportProgress("p", 0.5f);
-    s.setIcon(nullptr, 0); s.binaryValue("b", nullptr, 0);
-    s.setId(1); s.setFlags(0x400);
-    s.reservedOp64(); s.requestRender();
-    s.printMessage("m"); s.printError("e");
+    s.setIcon(nullptr, 0);
+    s.binaryValue("b", nullptr, 0);
+    s.setId(1);
+    s.setFlags(0x400);
+    s.reservedOp64();
+    s.requestRender();
+    s.printMessage("m");
+    s.printError("e");
 
     std::vector<int> expected;
     for (int slot = 1; slot <= 67; ++slot) {
-        if (slot < 2 || slot > 4) expected.push_back(slot);  // 2..4 have base bodies
+        if (slot < 2 || slot > 4)
+            expected.push_back(slot);  // 2..4 have base bodies
     }
     EXPECT_EQ(rec.slots, expected);
 }
 
-TEST(SceneInterface, BaseLiveOperationsAnswerFalse) {
+TEST(SceneInterface, BaseLiveOperationsAnswerFalse)
+{
     RecordingScene rec;
     tnxScene_api& s = rec;
     EXPECT_FALSE(s.connectLive("localhost", 5000, 4));

@@ -18,7 +18,8 @@ using Calls = std::vector<std::string>;
 class SceneNodesTest : public ::testing::Test, protected client_fakes::RecordingClient {};
 
 // The block of a node fresh from its constructor.
-Calls defaultBlock() {
+Calls defaultBlock()
+{
     return {"beginLoad tnxrtopt.so",
             "setParameter import_mode 7 1",
             "setParameter import_merge_groups 7 1",
@@ -34,14 +35,16 @@ Calls defaultBlock() {
             "endLoad"};
 }
 
-TEST_F(SceneNodesTest, FreshImportOptionsWriteElevenOptionsInOrder) {
+TEST_F(SceneNodesTest, FreshImportOptionsWriteElevenOptionsInOrder)
+{
     tnx::DefaultRTModule options;
     EXPECT_EQ(emitted(options), defaultBlock());
     // Writing does not change the node.
     EXPECT_EQ(emitted(options), defaultBlock());
 }
 
-TEST_F(SceneNodesTest, EachSetterChangesOnlyItsOwnOption) {
+TEST_F(SceneNodesTest, EachSetterChangesOnlyItsOwnOption)
+{
     struct Case {
         void (*set)(tnx::DefaultRTModule&);
         size_t line;  // index in the block
@@ -73,13 +76,15 @@ TEST_F(SceneNodesTest, EachSetterChangesOnlyItsOwnOption) {
     }
 }
 
-TEST_F(SceneNodesTest, BlockIsClosedEvenWhenRefused) {
+TEST_F(SceneNodesTest, BlockIsClosedEvenWhenRefused)
+{
     scene.refuseBlocks = true;
     tnx::DefaultRTModule options;
     EXPECT_EQ(emitted(options), defaultBlock());
 }
 
-TEST_F(SceneNodesTest, ReservedOperationsDoNothing) {
+TEST_F(SceneNodesTest, ReservedOperationsDoNothing)
+{
     tnx::DefaultRTModule options;
     scene.calls.clear();
     options.reservedNodeOp1();
@@ -87,30 +92,31 @@ TEST_F(SceneNodesTest, ReservedOperationsDoNothing) {
     EXPECT_TRUE(scene.calls.empty());
 }
 
-TEST(ImportOptionsBytes, FreshNodeRightAfterTheVersion) {
+TEST(ImportOptionsBytes, FreshNodeRightAfterTheVersion)
+{
     client_fakes::MemoryScene source;
     tnx::tnxSceneapi_oo client(source);
     source.mark();
     tnx::DefaultRTModule options;
     client.addNode(&options);
     // At the top of the file parameters are quoted and end in a comma.
-    EXPECT_EQ(source.since(),
-              "load \"tnxrtopt.so\" {\n"
-              "\"import_mode\" on,\n"
-              "\"import_merge_groups\" on,\n"
-              "\"import_merge_objects\" on,\n"
-              "\"import_up_vector\" 0,\n"
-              "\"meter_scale\" 1,\n"
-              "\"import_keep_original\" off,\n"
-              "\"import_center_geometry\" on,\n"
-              "\"import_snap_to_ground\" off,\n"
-              "\"import_adjust_camera\" on,\n"
-              "\"import_adjust_environment\" on,\n"
-              "\"ext\" on,\n"
-              "}\n");
+    EXPECT_EQ(source.since(), "load \"tnxrtopt.so\" {\n"
+                              "\"import_mode\" on,\n"
+                              "\"import_merge_groups\" on,\n"
+                              "\"import_merge_objects\" on,\n"
+                              "\"import_up_vector\" 0,\n"
+                              "\"meter_scale\" 1,\n"
+                              "\"import_keep_original\" off,\n"
+                              "\"import_center_geometry\" on,\n"
+                              "\"import_snap_to_ground\" off,\n"
+                              "\"import_adjust_camera\" on,\n"
+                              "\"import_adjust_environment\" on,\n"
+                              "\"ext\" on,\n"
+                              "}\n");
 }
 
-TEST(ImportOptionsBytes, ExportValuesReadBack) {
+TEST(ImportOptionsBytes, ExportValuesReadBack)
+{
     client_fakes::MemoryScene source;
     tnx::tnxSceneapi_oo client(source);
     tnx::DefaultRTModule options;
@@ -126,11 +132,17 @@ TEST(ImportOptionsBytes, ExportValuesReadBack) {
     const scenereader::Scene scene = scenereader::parseBytes(source.bytes());
     const scenereader::Node& load = scene.root().child("load");
     EXPECT_EQ(load.name, "tnxrtopt.so");
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"import_mode", "on"},           {"import_merge_groups", "off"},    {"import_merge_objects", "off"},
-        {"import_up_vector", "2"},       {"meter_scale", "39.3701"},      {"import_keep_original", "on"},
-        {"import_center_geometry", "on"}, {"import_snap_to_ground", "on"},  {"import_adjust_camera", "on"},
-        {"import_adjust_environment", "on"}, {"ext", "off"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"import_mode", "on"},
+                                                                       {"import_merge_groups", "off"},
+                                                                       {"import_merge_objects", "off"},
+                                                                       {"import_up_vector", "2"},
+                                                                       {"meter_scale", "39.3701"},
+                                                                       {"import_keep_original", "on"},
+                                                                       {"import_center_geometry", "on"},
+                                                                       {"import_snap_to_ground", "on"},
+                                                                       {"import_adjust_camera", "on"},
+                                                                       {"import_adjust_environment", "on"},
+                                                                       {"ext", "off"}};
     ASSERT_EQ(load.params.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const scenereader::Param& param = load.params[i];

@@ -39,8 +39,8 @@ TEST(CallRecord, CountsEveryCallAndKeepsTheOrderOnlyWhileSwitchedOn)
 TEST(CallRecord, CountsByPrefixOverEveryMatchingFunctionOnly)
 {
     sim::CallRecord record;
-    for (const char* function : {"ProViewStore", "ProViewRetrieve", "ProViewStore", "ProVie", "ProUIDialogCreate",
-                                 "ProViewz", "Pro"}) {
+    for (const char* function :
+         {"ProViewStore", "ProViewRetrieve", "ProViewStore", "ProVie", "ProUIDialogCreate", "ProViewz", "Pro"}) {
         record.add(function);
     }
     EXPECT_EQ(record.countStartingWith("ProView"), 4);

@@ -147,7 +147,8 @@ TEST_F(HostAppearancesTest, ObjectToolkitHandsOutOneCountedReferencePerObjectAnd
         EXPECT_EQ(host.state.allocations.live(kind), 1u);
 
         const pfcSurface surface = pfcSurface::cast(wfcGetObjectFromHandle(OTK_HANDLE_MODEL_ITEM, &item));
-        const wfcWSelection selection = wfcWSelection::cast(pfcSelect::CreateModelItemSelection(surface, componentPath));
+        const wfcWSelection selection =
+            wfcWSelection::cast(pfcSelect::CreateModelItemSelection(surface, componentPath));
         ASSERT_TRUE(selection);
         const wfcAppearance appearance = selection.GetVisibleAppearance();
         ASSERT_TRUE(appearance);

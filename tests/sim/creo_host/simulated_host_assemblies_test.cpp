@@ -15,27 +15,33 @@ namespace {
 using namespace assemblytest;
 
 struct EngineHost : ProbeHost {
-    EngineHost() {
+    EngineHost()
+    {
         host.loadModelText(EngineFixture().xml());
         EXPECT_EQ(host.initialize(), 0);
     }
     ProMdl model(const std::string& name) { return sim::handleOf(host.session().find(name)); }
-    ComponentPath path(const std::string& owner, std::vector<int> ids) {
+    ComponentPath path(const std::string& owner, std::vector<int> ids)
+    {
         ComponentPath result{};
-        EXPECT_EQ(PROBE_FUNCTION(*this, ProAsmcomppathInit)(model(owner), ids.data(), static_cast<int>(ids.size()), &result),
-                  PRO_TK_NO_ERROR);
+        EXPECT_EQ(
+            PROBE_FUNCTION(*this, ProAsmcomppathInit)(model(owner), ids.data(), static_cast<int>(ids.size()), &result),
+            PRO_TK_NO_ERROR);
         return result;
     }
-    Matrix placement(const ComponentPath& path, ProError expected = PRO_TK_NO_ERROR) {
+    Matrix placement(const ComponentPath& path, ProError expected = PRO_TK_NO_ERROR)
+    {
         ProMatrix matrix;
         EXPECT_EQ(PROBE_FUNCTION(*this, ProAsmcomppathTrfGet)(&path, PRO_B_TRUE, matrix), expected);
         Matrix result{};
-        for (int i = 0; i < 16; ++i) result[i] = matrix[i / 4][i % 4];
+        for (int i = 0; i < 16; ++i)
+            result[i] = matrix[i / 4][i % 4];
         return result;
     }
 };
 
-TEST(SimulatedHostAssemblies, ComposesPlacementsAlongThePathFromItsOwner) {
+TEST(SimulatedHostAssemblies, ComposesPlacementsAlongThePathFromItsOwner)
+{
     EngineHost probe;
     const Matrix arm = product(turnX(10, 0, 0), turnZ(0, 50, 0));
     expectMatrix(probe.placement(probe.path("engine", {})), translation(0, 0, 0));
@@ -56,7 +62,8 @@ TEST(SimulatedHostAssemblies, ComposesPlacementsAlongThePathFromItsOwner) {
     EXPECT_TRUE(probe.host.errors().empty());
 }
 
-TEST(SimulatedHostAssemblies, TheScriptPicksComponentsAndTheHostKeepsTheSelection) {
+TEST(SimulatedHostAssemblies, TheScriptPicksComponentsAndTheHostKeepsTheSelection)
+{
     EngineHost probe;
     std::string error;
     ASSERT_TRUE(probe.host.script().parse("pick 20 20/40/50 top\npick cancel\n", error)) << error;
@@ -97,7 +104,8 @@ TEST(SimulatedHostAssemblies, TheScriptPicksComponentsAndTheHostKeepsTheSelectio
     EXPECT_NE(probe.host.errors().back().find("pick 20/99 names no component of engine"), std::string::npos);
 }
 
-TEST(SimulatedHostAssemblies, ScriptLinesOnModels) {
+TEST(SimulatedHostAssemblies, ScriptLinesOnModels)
+{
     sim::UserScript script;
     std::string error;
     ASSERT_TRUE(script.parse("simprep MASTER REP\nsimprep cancel\n"
@@ -115,7 +123,11 @@ TEST(SimulatedHostAssemblies, ScriptLinesOnModels) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].verstamp, "2 b");
 
-    const char* bad[] = {"pick", "pick 20/x", "pick 20//40", "simprep", "after ZV8_Plugin_Render verstamp bolt",
+    const char* bad[] = {"pick",
+                         "pick 20/x",
+                         "pick 20//40",
+                         "simprep",
+                         "after ZV8_Plugin_Render verstamp bolt",
                          "after ZV8_Plugin_Render colour bolt red"};
     for (const char* line : bad) {
         sim::UserScript other;
@@ -125,10 +137,12 @@ TEST(SimulatedHostAssemblies, ScriptLinesOnModels) {
     }
 }
 
-TEST(SimulatedHostAssemblies, AVersionChangeTakesEffectWhenItsCommandEnds) {
+TEST(SimulatedHostAssemblies, AVersionChangeTakesEffectWhenItsCommandEnds)
+{
     EngineHost probe;
     std::string error;
-    ASSERT_TRUE(probe.host.script().parse("after Probe_Hello verstamp pin 7\nafter Probe_Hello verstamp ghost 1\n", error));
+    ASSERT_TRUE(
+        probe.host.script().parse("after Probe_Hello verstamp pin 7\nafter Probe_Hello verstamp ghost 1\n", error));
     EXPECT_EQ(probe.host.session().find("pin")->verstamp, "1");
     EXPECT_EQ(probe.host.runCommand("Probe_Hello"), 0);
     EXPECT_EQ(probe.host.session().find("pin")->verstamp, "7");
@@ -136,7 +150,8 @@ TEST(SimulatedHostAssemblies, AVersionChangeTakesEffectWhenItsCommandEnds) {
     EXPECT_NE(probe.host.errors()[0].find("no model ghost"), std::string::npos);
 }
 
-TEST(SimulatedHostAssemblies, RefusesAssembliesThatDoNotRead) {
+TEST(SimulatedHostAssemblies, RefusesAssembliesThatDoNotRead)
+{
     std::vector<FixtureErrorCase> cases = {
         {"<creo_session><model name='a' type='assembly'>\n<component id='1' model='b'/></model></creo_session>",
          "line 2: <component>: no model b"},
@@ -145,10 +160,12 @@ TEST(SimulatedHostAssemblies, RefusesAssembliesThatDoNotRead) {
          "holds itself"},
         {"<creo_session><model name='a'>\n<simprep id='1' name='X'/><simprep id='2' name='X'/></model></creo_session>",
          "two representations"},
-        {"<creo_session><model name='a'>\n<simprep id='1' name='X'>\n<item path='1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 "
+        {"<creo_session><model name='a'>\n<simprep id='1' name='X'>\n<item path='1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 "
+         "16 17 "
          "18 19 20 21 22 23 24 25 26'/></simprep></model></creo_session>",
          "line 3: <item>: a path holds at most 25 ids"},
-        {"<creo_session><model name='a'>\n<simprep name='X'/></model></creo_session>", "line 2: <simprep>: needs an id"},
+        {"<creo_session><model name='a'>\n<simprep name='X'/></model></creo_session>",
+         "line 2: <simprep>: needs an id"},
         {"<creo_session><model name='a'>\n<component id='4' model='a' placement='1 0 0'/></model></creo_session>",
          "line 2: <component>: placement: a matrix needs 16 numbers"},
     };

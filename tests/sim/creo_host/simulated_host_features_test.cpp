@@ -28,28 +28,32 @@ const char* kFeatures = R"(<creo_session current="engine">
 struct VisitLog {
     std::vector<int> filtered, visited;
     std::vector<ProError> statuses;
-    int skipId = 0;       // the filter answers PRO_TK_CONTINUE for this id
-    int stopId = 0;       // the action answers 5 for this id
-    int throwId = 0;      // the action throws for this id
+    int skipId = 0;   // the filter answers PRO_TK_CONTINUE for this id
+    int stopId = 0;   // the action answers 5 for this id
+    int throwId = 0;  // the action throws for this id
     ProError typeGetResult = PRO_TK_NO_ERROR;
 };
 
-ProError filterFeature(ProFeature* feature, ProAppData data) {
+ProError filterFeature(ProFeature* feature, ProAppData data)
+{
     auto* log = static_cast<VisitLog*>(data);
     log->filtered.push_back(feature->id);
     return feature->id == log->skipId ? PRO_TK_CONTINUE : PRO_TK_NO_ERROR;
 }
 
-ProError visitFeature(ProFeature* feature, ProError status, ProAppData data) {
+ProError visitFeature(ProFeature* feature, ProError status, ProAppData data)
+{
     auto* log = static_cast<VisitLog*>(data);
     log->visited.push_back(feature->id);
     log->statuses.push_back(status);
-    if (feature->id == log->throwId) throw std::runtime_error("action failed");
+    if (feature->id == log->throwId)
+        throw std::runtime_error("action failed");
     return feature->id == log->stopId ? 5 : PRO_TK_NO_ERROR;
 }
 
 struct FeatureHost : ProbeHost {
-    FeatureHost() {
+    FeatureHost()
+    {
         host.loadModelText(kFeatures);
         EXPECT_EQ(host.initialize(), 0);
         EXPECT_EQ(PROBE_FUNCTION(*this, ProMdlCurrentGet)(&model), PRO_TK_NO_ERROR);
@@ -58,7 +62,8 @@ struct FeatureHost : ProbeHost {
     ProMdl model = nullptr;
 };
 
-TEST(SimulatedHostFeatures, VisitRunsTheFilterThenTheActionAndStopsOnANonZeroAction) {
+TEST(SimulatedHostFeatures, VisitRunsTheFilterThenTheActionAndStopsOnANonZeroAction)
+{
     FeatureHost probe;
     auto visit = PROBE_FUNCTION(probe, ProSolidFeatVisit);
 
@@ -90,7 +95,8 @@ TEST(SimulatedHostFeatures, VisitRunsTheFilterThenTheActionAndStopsOnANonZeroAct
     EXPECT_NE(probe.host.errors()[0].find("exception escaped the action of ProSolidFeatVisit"), std::string::npos);
 }
 
-TEST(SimulatedHostFeatures, ServesFeatureTypesStatusesAndLayers) {
+TEST(SimulatedHostFeatures, ServesFeatureTypesStatusesAndLayers)
+{
     FeatureHost probe;
     auto typeGet = PROBE_FUNCTION(probe, ProFeatureTypeGet);
     auto statusGet = PROBE_FUNCTION(probe, ProFeatureStatusGet);
@@ -156,7 +162,8 @@ TEST(SimulatedHostFeatures, ServesFeatureTypesStatusesAndLayers) {
 // The kit's ProFeatureTypeGet, reached from a plain callback.
 decltype(&ProFeatureTypeGet) probeTypeGet = nullptr;
 
-ProError actionQueryingType(ProFeature* feature, ProError, ProAppData data) {
+ProError actionQueryingType(ProFeature* feature, ProError, ProAppData data)
+{
     auto* log = static_cast<VisitLog*>(data);
     int type = 0;
     try {
@@ -168,7 +175,8 @@ ProError actionQueryingType(ProFeature* feature, ProError, ProAppData data) {
     return PRO_TK_NO_ERROR;
 }
 
-TEST(SimulatedHostFeatures, FaultsATestSwitchesOn) {
+TEST(SimulatedHostFeatures, FaultsATestSwitchesOn)
+{
     FeatureHost probe;
     probeTypeGet = PROBE_FUNCTION(probe, ProFeatureTypeGet);
     auto statusGet = PROBE_FUNCTION(probe, ProFeatureStatusGet);
@@ -195,20 +203,25 @@ TEST(SimulatedHostFeatures, FaultsATestSwitchesOn) {
     EXPECT_EQ(probeTypeGet(&four, &type), PRO_TK_NO_ERROR);  // outside again
 }
 
-TEST(SimulatedHostFeatures, FixtureErrorsNameTheirLine) {
+TEST(SimulatedHostFeatures, FixtureErrorsNameTheirLine)
+{
     std::vector<FixtureErrorCase> cases = {
-        {"<creo_session>\n<model name='a'>\n<feature id='3'/>\n</model></creo_session>", "line 3: <feature>: needs a type"},
+        {"<creo_session>\n<model name='a'>\n<feature id='3'/>\n</model></creo_session>",
+         "line 3: <feature>: needs a type"},
         {"<creo_session>\n<model name='a'>\n<feature id='3' type='1' colour='red'/>\n</model></creo_session>",
          "line 3: <feature>: unknown attribute 'colour'"},
-        {"<creo_session><model name='a'>\n\n<feature id='3' type='1' layers='L'/>\n<layer name='L'/></model></creo_session>",
+        {"<creo_session><model name='a'>\n\n<feature id='3' type='1' layers='L'/>\n<layer "
+         "name='L'/></model></creo_session>",
          "line 3: <feature>: no layer L declared before it"},
-        {"<creo_session><model name='a'>\n<feature id='3' type='1'/>\n<feature id='3' type='2'/></model></creo_session>",
+        {"<creo_session><model name='a'>\n<feature id='3' type='1'/>\n<feature id='3' "
+         "type='2'/></model></creo_session>",
          "line 3: <feature>: two features with id 3"},
         {"<creo_session><model name='a'>\n<layer name='L' display='dim'/></model></creo_session>",
          "line 2: <layer>: display must be a whole number or one of"},
         {"<creo_session><model name='a'>\n<feature id='x' type='1'/></model></creo_session>",
          "line 2: <feature>: id must be a whole number"},
-        {"<creo_session>\n<model name='a' colour='red'/></creo_session>", "line 2: <model>: unknown attribute 'colour'"},
+        {"<creo_session>\n<model name='a' colour='red'/></creo_session>",
+         "line 2: <model>: unknown attribute 'colour'"},
         {"<creo_session>\n<model name='a'>\n<gear/></model></creo_session>", "line 3: <gear>: unknown element"},
     };
     expectFixtureErrors(cases);

@@ -17,10 +17,7 @@ namespace {
 
 using namespace geometrytest;
 
-double length(const sim::Point3& p)
-{
-    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-}
+double length(const sim::Point3& p) { return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]); }
 
 // A bicubic patch over x 0..30, y 0..30 with a bump in its middle.
 const char* kPatch =
@@ -220,11 +217,10 @@ TEST_F(HostGeometry, EverythingHandedOutIsCountedUntilItComesBack)
     ProTriangle* facets = nullptr;
     ASSERT_EQ(ProTessellationVerticesGet(tessellation, &vertices), PRO_TK_NO_ERROR);
     ASSERT_EQ(ProTessellationFacetsGet(tessellation, &facets), PRO_TK_NO_ERROR);
-    EXPECT_EQ(host.state.allocations.liveByKind(),
-              (std::map<std::string, std::size_t>{{"tessellation", 1},
-                                                  {"tessellation input", 1},
-                                                  {"tessellation vertices", 1},
-                                                  {"tessellation facets", 1}}));
+    EXPECT_EQ(
+        host.state.allocations.liveByKind(),
+        (std::map<std::string, std::size_t>{
+            {"tessellation", 1}, {"tessellation input", 1}, {"tessellation vertices", 1}, {"tessellation facets", 1}}));
     ProArray array = vertices;
     EXPECT_EQ(ProArrayFree(&array), PRO_TK_NO_ERROR);
     array = facets;
@@ -246,7 +242,8 @@ TEST_F(HostGeometry, ServesItemsFeaturesAndStatesOfSurfacesAndQuilts)
     // The visits: the solid's surfaces, the quilts, each quilt's surfaces.
     std::vector<ProSurface> solid;
     ASSERT_EQ(ProSolidSurfaceVisit(
-                  model, [](ProSurface s, ProError, ProAppData d) -> ProError {
+                  model,
+                  [](ProSurface s, ProError, ProAppData d) -> ProError {
                       static_cast<std::vector<ProSurface>*>(d)->push_back(s);
                       return PRO_TK_NO_ERROR;
                   },
@@ -255,7 +252,8 @@ TEST_F(HostGeometry, ServesItemsFeaturesAndStatesOfSurfacesAndQuilts)
     EXPECT_EQ(solid, std::vector<ProSurface>{surface(1)});
     std::vector<ProQuilt> quilts;
     ASSERT_EQ(ProSolidQuiltVisit(
-                  model, [](ProQuilt q, ProError, ProAppData d) -> ProError {
+                  model,
+                  [](ProQuilt q, ProError, ProAppData d) -> ProError {
                       static_cast<std::vector<ProQuilt>*>(d)->push_back(q);
                       return PRO_TK_NO_ERROR;
                   },
@@ -334,7 +332,10 @@ TEST_F(HostGeometry, FacetVerticesComeAndGoTogether)
             static_cast<Collector*>(d)->facets.push_back(f);
             return PRO_TK_NO_ERROR;
         }
-        static ProError set(ProFacetSet s, ProError, ProAppData d) { return ProFacetsetFacetVisit(s, facet, nullptr, d); }
+        static ProError set(ProFacetSet s, ProError, ProAppData d)
+        {
+            return ProFacetsetFacetVisit(s, facet, nullptr, d);
+        }
     } collector;
     ASSERT_EQ(ProSolidFacetsetVisit(model, Collector::set, nullptr, &collector), PRO_TK_NO_ERROR);
     const std::vector<ProFacet>& facets = collector.facets;
@@ -354,22 +355,38 @@ TEST_F(HostGeometry, FacetVerticesComeAndGoTogether)
 TEST(HostGeometryFixture, ErrorsNameTheirLine)
 {
     std::vector<FixtureErrorCase> cases = {
-        {"\n<surface id=\"1\" feature=\"1\" shape=\"cone\"/>", "line 2: <surface>: shape must be plane, cylinder or bspline"},
-        {"\n<surface id=\"1\" feature=\"9\" shape=\"plane\" u_range=\"0 1\" v_range=\"0 1\"/>", "model part has no feature 9"},
-        {"\n<surface id=\"1\" shape=\"plane\" u_range=\"0 1\" v_range=\"0 1\"/>", "line 2: <surface>: needs a positive feature"},
+        {"\n<surface id=\"1\" feature=\"1\" shape=\"cone\"/>",
+         "line 2: <surface>: shape must be plane, cylinder or bspline"},
+        {"\n<surface id=\"1\" feature=\"9\" shape=\"plane\" u_range=\"0 1\" v_range=\"0 1\"/>",
+         "model part has no feature 9"},
+        {"\n<surface id=\"1\" shape=\"plane\" u_range=\"0 1\" v_range=\"0 1\"/>",
+         "line 2: <surface>: needs a positive feature"},
         {"\n<surface id=\"1\" feature=\"1\" shape=\"plane\" u_range=\"0 1\"/>", "line 2: <surface>: needs v_range"},
-        {"\n<surface id=\"1\" feature=\"1\" shape=\"plane\" u_range=\"1 0\" v_range=\"0 1\"/>", "the parameter range must be finite and not empty"},
-        {"\n<surface id=\"1\" feature=\"1\" shape=\"plane\" u_axis=\"1 0 0\" v_axis=\"2 0 0\" u_range=\"0 1\" v_range=\"0 1\"/>", "axes must not be parallel"},
+        {"\n<surface id=\"1\" feature=\"1\" shape=\"plane\" u_range=\"1 0\" v_range=\"0 1\"/>",
+         "the parameter range must be finite and not empty"},
+        {"\n<surface id=\"1\" feature=\"1\" shape=\"plane\" u_axis=\"1 0 0\" v_axis=\"2 0 0\" u_range=\"0 1\" "
+         "v_range=\"0 1\"/>",
+         "axes must not be parallel"},
         {"\n<surface id=\"1\" feature=\"1\" shape=\"cylinder\" v_range=\"0 1\"/>", "needs radius"},
-        {"\n<surface id=\"1\" feature=\"1\" shape=\"cylinder\" radius=\"1\" x_axis=\"1 0 1\" v_range=\"0 1\"/>", "x_axis must be square to the axis"},
-        {"\n<surface id=\"1\" feature=\"1\" shape=\"bspline\" u_knots=\"0 0 1 1\" v_knots=\"0 0 1 1\" degrees=\"1 1\" points=\"0 0 0\"/>", "needs 4 control points, has 1"},
-        {"\n<surface id=\"1\" feature=\"1\" shape=\"bspline\" u_knots=\"0 1 0 1\" v_knots=\"0 0 1 1\" degrees=\"1 1\" points=\"0 0 0 1 0 0 0 1 0 1 1 0\"/>", "knots must not decrease"},
-        {"\n<surface id=\"1\" feature=\"1\" shape=\"bspline\" u_knots=\"0 0 1 1\" v_knots=\"0 0 1 1\" degrees=\"1 1\" points=\"0 0 0 1 0 0 0 1 0 1 1 0\" weights=\"1 1 0 1\"/>", "weights must be positive"},
-        {"\n<surface id=\"1\" feature=\"1\" shape=\"plane\" u_range=\"0 x\" v_range=\"0 1\"/>", "u_range must hold finite numbers"},
+        {"\n<surface id=\"1\" feature=\"1\" shape=\"cylinder\" radius=\"1\" x_axis=\"1 0 1\" v_range=\"0 1\"/>",
+         "x_axis must be square to the axis"},
+        {"\n<surface id=\"1\" feature=\"1\" shape=\"bspline\" u_knots=\"0 0 1 1\" v_knots=\"0 0 1 1\" degrees=\"1 1\" "
+         "points=\"0 0 0\"/>",
+         "needs 4 control points, has 1"},
+        {"\n<surface id=\"1\" feature=\"1\" shape=\"bspline\" u_knots=\"0 1 0 1\" v_knots=\"0 0 1 1\" degrees=\"1 1\" "
+         "points=\"0 0 0 1 0 0 0 1 0 1 1 0\"/>",
+         "knots must not decrease"},
+        {"\n<surface id=\"1\" feature=\"1\" shape=\"bspline\" u_knots=\"0 0 1 1\" v_knots=\"0 0 1 1\" degrees=\"1 1\" "
+         "points=\"0 0 0 1 0 0 0 1 0 1 1 0\" weights=\"1 1 0 1\"/>",
+         "weights must be positive"},
+        {"\n<surface id=\"1\" feature=\"1\" shape=\"plane\" u_range=\"0 x\" v_range=\"0 1\"/>",
+         "u_range must hold finite numbers"},
         {planeXml(1, 0, 0, 1, 1) + "\n" + planeXml(1, 0, 0, 1, 1), "line 2: <surface>: two surfaces with id 1"},
-        {"\n<surface id=\"1\" feature=\"1\" shape=\"plane\" u_range=\"0 1\" v_range=\"0 1\" drop=\"uv\"/>", "drop takes normals, params and facets"},
+        {"\n<surface id=\"1\" feature=\"1\" shape=\"plane\" u_range=\"0 1\" v_range=\"0 1\" drop=\"uv\"/>",
+         "drop takes normals, params and facets"},
         {"\n<quilt id=\"1\" feature=\"1\"><facet/></quilt>", "line 2: <facet>: unknown element in a quilt"},
-        {"\n<facet_set id=\"1\"><facet points=\"0 0 0 1 0 0\" normal=\"0 0 1\"/></facet_set>", "line 2: <facet>: points must be three points"},
+        {"\n<facet_set id=\"1\"><facet points=\"0 0 0 1 0 0\" normal=\"0 0 1\"/></facet_set>",
+         "line 2: <facet>: points must be three points"},
         {"\n<facet_set id=\"1\"><facet points=\"0 0 0 1 0 0 0 1 0\"/></facet_set>", "line 2: <facet>: needs a normal"},
     };
     for (FixtureErrorCase& c : cases) {

@@ -17,10 +17,7 @@ sim::Model& loaded(sim::Session& session, const std::string& xml)
     return *session.current();
 }
 
-std::string sampleFixture()
-{
-    return readFile(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/holed_plate.xml");
-}
+std::string sampleFixture() { return readFile(std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/holed_plate.xml"); }
 
 const sim::TopoEdge& edgeById(const sim::InterfaceArea& area, int id)
 {
@@ -85,9 +82,9 @@ TEST(SimulatedHostInterface, ThePlateSharesEveryEdgeAndItsWallClosesOnItsSeam)
 TEST(SimulatedHostInterface, FarCoordinatesStillShareTheirEdges)
 {
     sim::Session session;
-    sim::Model& model = loaded(session, partXml(planeXml(1, 1e25, 0, 2e25, 1e25, 1e25) +
-                                                planeXml(2, 2e25, 0, 3e25, 1e25, 1e25) +
-                                                planeXml(3, -1e300, -1e300, 1e300, 1e300, -1e300)));
+    sim::Model& model =
+        loaded(session, partXml(planeXml(1, 1e25, 0, 2e25, 1e25, 1e25) + planeXml(2, 2e25, 0, 3e25, 1e25, 1e25) +
+                                planeXml(3, -1e300, -1e300, 1e300, 1e300, -1e300)));
     const sim::InterfaceArea& area = sim::modelTopology(model);
     for (int id : {1, 2, 3}) {
         ASSERT_EQ(area.contours.at(id).size(), 1u);
@@ -123,7 +120,8 @@ TEST(SimulatedHostInterface, PatchesAreTheirShapes)
                     // On the cylinder: at the radius from the axis, at the height v.
                     const sim::CylinderShape& c = surface->shape.cylinder;
                     double along = 0.0;
-                    for (std::size_t k = 0; k < 3; ++k) along += (p[k] - c.origin[k]) * c.axis[k];
+                    for (std::size_t k = 0; k < 3; ++k)
+                        along += (p[k] - c.origin[k]) * c.axis[k];
                     double radial = 0.0;
                     for (std::size_t k = 0; k < 3; ++k) {
                         const double d = p[k] - c.origin[k] - along * c.axis[k];
@@ -134,7 +132,8 @@ TEST(SimulatedHostInterface, PatchesAreTheirShapes)
                 }
                 if (surface->shape.kind == sim::ShapeKind::Plane || i == 0 || i == 8) {
                     const sim::Point3 q = sim::evaluateSurface(surface->shape, u, v).point;
-                    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(p[k], q[k], 1e-12);
+                    for (std::size_t k = 0; k < 3; ++k)
+                        EXPECT_NEAR(p[k], q[k], 1e-12);
                 }
             }
         }

@@ -20,15 +20,18 @@ const char* kSession = R"(<creo_session current="bracket">
   <model name="frame" type="assembly"/>
 </creo_session>)";
 
-std::string joined(const std::vector<std::string>& lines) {
+std::string joined(const std::vector<std::string>& lines)
+{
     std::string text;
-    for (const auto& line : lines) text += line + "\n";
+    for (const auto& line : lines)
+        text += line + "\n";
     return text;
 }
 
 }  // namespace
 
-TEST(SimulatedHost, RunsRegisteredCommandsByName) {
+TEST(SimulatedHost, RunsRegisteredCommandsByName)
+{
     ProbeHost probe;
     ASSERT_EQ(probe.host.initialize(), 0);
     const sim::Command* hello = probe.host.command("Probe_Hello");
@@ -56,7 +59,8 @@ TEST(SimulatedHost, RunsRegisteredCommandsByName) {
     EXPECT_NE(probe.host.errors()[0].find("exception escaped the action of Probe_Hello"), std::string::npos);
 }
 
-TEST(SimulatedHost, RecordsDialogsAndPlaysTheUsersSteps) {
+TEST(SimulatedHost, RecordsDialogsAndPlaysTheUsersSteps)
+{
     ProbeHost probe;
     probe.host.script().dialog("Probe_Outer").set("Probe_Spin", 0.75).press("Probe_Ok");
     ASSERT_EQ(probe.host.initialize(), 0);
@@ -92,13 +96,15 @@ TEST(SimulatedHost, RecordsDialogsAndPlaysTheUsersSteps) {
     // Every call in order, the user's steps among them.
     std::vector<std::string> spinCalls;
     for (const auto& call : dialog->calls)
-        if (call.component == "Probe_Spin") spinCalls.push_back(call.function + " " + call.value);
+        if (call.component == "Probe_Spin")
+            spinCalls.push_back(call.function + " " + call.value);
     EXPECT_EQ(spinCalls, (std::vector<std::string>{"ProUIDialogSpinboxAdd spinbox", "ProUISpinboxDoubleSet 0.25",
                                                    "ProUISpinboxUpdateActionSet action", "ProUISpinboxDoubleSet 0.5",
                                                    "user set 0.75", "ProUISpinboxDoubleGet "}));
 }
 
-TEST(SimulatedHost, NestedModalDialogsRunTheirOwnSteps) {
+TEST(SimulatedHost, NestedModalDialogsRunTheirOwnSteps)
+{
     ProbeHost probe;
     std::string error;
     ASSERT_TRUE(probe.host.script().parse("dialog Probe_Outer\n"
@@ -122,7 +128,8 @@ TEST(SimulatedHost, NestedModalDialogsRunTheirOwnSteps) {
     EXPECT_TRUE(probe.host.script().unused().empty());
 }
 
-TEST(SimulatedHost, ADialogWithoutAnExitEndsAsClosedByTheUser) {
+TEST(SimulatedHost, ADialogWithoutAnExitEndsAsClosedByTheUser)
+{
     {
         ProbeHost probe;  // no steps at all
         ASSERT_EQ(probe.host.initialize(), 0);
@@ -152,7 +159,8 @@ TEST(SimulatedHost, ADialogWithoutAnExitEndsAsClosedByTheUser) {
     }
 }
 
-TEST(SimulatedHost, FileDialogsTakeTheScriptsAnswers) {
+TEST(SimulatedHost, FileDialogsTakeTheScriptsAnswers)
+{
     ProbeHost probe;
     probe.host.script().answerSaveDialog("/tmp/scenes/car.zvs");
     probe.host.script().cancelSaveDialog();
@@ -193,7 +201,8 @@ TEST(SimulatedHost, FileDialogsTakeTheScriptsAnswers) {
     EXPECT_EQ(requests[5].title, "Locate .fra animation");
 }
 
-TEST(SimulatedHost, ServesTheFixturesModelsAndViews) {
+TEST(SimulatedHost, ServesTheFixturesModelsAndViews)
+{
     ProbeHost probe;
     probe.host.loadModelText(kSession);
     ASSERT_EQ(probe.host.initialize(), 0);
@@ -230,7 +239,8 @@ TEST(SimulatedHost, ServesTheFixturesModelsAndViews) {
     ASSERT_EQ(stampGet(model, &after), PRO_TK_NO_ERROR);
     EXPECT_EQ(stampEqual(before, after), 0);
     EXPECT_EQ(probe.host.liveAllocationsByKind(), (std::map<std::string, std::size_t>{{"verstamp", 3}}));
-    for (ProVerstamp stamp : {before, again, after}) EXPECT_EQ(stampFree(stamp), PRO_TK_NO_ERROR);
+    for (ProVerstamp stamp : {before, again, after})
+        EXPECT_EQ(stampFree(stamp), PRO_TK_NO_ERROR);
     EXPECT_EQ(probe.host.liveAllocations(), 0u);
 
     ProMatrix matrix;
@@ -276,7 +286,8 @@ TEST(SimulatedHost, ServesTheFixturesModelsAndViews) {
     EXPECT_EQ(model, nullptr);
 }
 
-TEST(SimulatedHost, RejectsMisuseOfHostArraysAndHandles) {
+TEST(SimulatedHost, RejectsMisuseOfHostArraysAndHandles)
+{
     ProbeHost probe;
     probe.host.loadModelText(kSession);
     ASSERT_EQ(probe.host.initialize(), 0);
@@ -304,18 +315,20 @@ TEST(SimulatedHost, RejectsMisuseOfHostArraysAndHandles) {
     EXPECT_EQ(probe.host.errors().size(), 4u);
 }
 
-TEST(SimulatedHost, RefusesFixturesThatDoNotRead) {
+TEST(SimulatedHost, RefusesFixturesThatDoNotRead)
+{
     const char* bad[] = {
-        "<creo_session><model name='a'>",                                                // not well-formed
-        "<session/>",                                                                    // wrong root
-        "<creo_session><model/></creo_session>",                                        // no name
-        "<creo_session><model name='a' type='sketch'/></creo_session>",                 // unknown type
+        "<creo_session><model name='a'>",                                                       // not well-formed
+        "<session/>",                                                                           // wrong root
+        "<creo_session><model/></creo_session>",                                                // no name
+        "<creo_session><model name='a' type='sketch'/></creo_session>",                         // unknown type
         "<creo_session><model name='a'><current_view matrix='1 0 0'/></model></creo_session>",  // short matrix
-        "<creo_session><model name='a'><surface/></model></creo_session>",              // unknown element
-        "<creo_session current='b'><model name='a'/></creo_session>",                   // unknown current model
-        "<creo_session><model name='a'/><model name='a'/></creo_session>",              // name twice
+        "<creo_session><model name='a'><surface/></model></creo_session>",                      // unknown element
+        "<creo_session current='b'><model name='a'/></creo_session>",                           // unknown current model
+        "<creo_session><model name='a'/><model name='a'/></creo_session>",                      // name twice
     };
     sim::Session session;
-    for (const char* xml : bad) EXPECT_THROW(session.parseFixture(xml), std::runtime_error) << xml;
+    for (const char* xml : bad)
+        EXPECT_THROW(session.parseFixture(xml), std::runtime_error) << xml;
     EXPECT_THROW(session.loadFixture("/nonexistent/fixture.xml"), std::runtime_error);
 }

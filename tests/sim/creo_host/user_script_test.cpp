@@ -4,7 +4,8 @@
 
 #include "user_script.h"
 
-TEST(UserScript, ReadsAnswersAndDialogStepsInOrder) {
+TEST(UserScript, ReadsAnswersAndDialogStepsInOrder)
+{
     sim::UserScript script;
     std::string error;
     ASSERT_TRUE(script.parse("# an export\n"
@@ -49,7 +50,8 @@ TEST(UserScript, ReadsAnswersAndDialogStepsInOrder) {
     EXPECT_TRUE(script.unused().empty());
 }
 
-TEST(UserScript, RefusesBadStatementsAndKeepsNothingOfThem) {
+TEST(UserScript, RefusesBadStatementsAndKeepsNothingOfThem)
+{
     struct Case {
         const char* text;
         const char* error;

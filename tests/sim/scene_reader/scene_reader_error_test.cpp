@@ -10,14 +10,15 @@
 #include <random>
 #include <string>
 
-using scenereader::ParseError;
 using scenereader::parseBytes;
+using scenereader::ParseError;
 
 namespace {
 
 // Reads the statements every node offers; damaged values may only raise
 // QueryError.
-void queryAll(const scenereader::Node& node) {
+void queryAll(const scenereader::Node& node)
+{
     try {
         node.flags();
     } catch (const scenereader::QueryError&) {
@@ -27,17 +28,21 @@ void queryAll(const scenereader::Node& node) {
     } catch (const scenereader::QueryError&) {
     }
     try {
-        if (node.hasTransform()) node.transform();
+        if (node.hasTransform())
+            node.transform();
     } catch (const scenereader::QueryError&) {
     }
-    for (const scenereader::Node& child : node.children) queryAll(child);
+    for (const scenereader::Node& child : node.children)
+        queryAll(child);
 }
 
 // Parses exactly the given bytes from a heap buffer of that size, so that the
 // address sanitizer sees any read past the end.
-void parseExact(const std::string& bytes) {
+void parseExact(const std::string& bytes)
+{
     std::unique_ptr<char[]> exact(new char[bytes.size()]);
-    if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(exact.get(), bytes.data(), bytes.size());
     queryAll(parseBytes(exact.get(), bytes.size()).root());
 }
 
@@ -48,13 +53,16 @@ struct BadCase {
     size_t offset;
 };
 
-std::string le32(uint32_t v) {
+std::string le32(uint32_t v)
+{
     std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        s[i] = static_cast<char>((v >> (8 * i)) & 0xff);
     return s;
 }
 
-TEST(SceneReaderErrors, MalformedInputNamesLineAndOffset) {
+TEST(SceneReaderErrors, MalformedInputNamesLineAndOffset)
+{
     const BadCase cases[] = {
         {"unclosed block", "group \"g\" {\n flags 1\n", 3, 21},
         {"stray brace", "version 9\n}\n", 2, 10},
@@ -70,7 +78,11 @@ TEST(SceneReaderErrors, MalformedInputNamesLineAndOffset) {
         {"block tag unknown", "group \"g\" {\n a [ \x01\x02\x03z" + le32(0) + "] \n}\n", 2, 17},
         {"block runs past the end", "group \"g\" {\n a [ \x01\x02\x03i" + le32(5) + "abcd", 2, 17},
         {"negative block count", "group \"g\" {\n a [ \x01\x02\x03i" + le32(0xffffffffu) + "] \n}\n", 2, 17},
-        {"point block not in triples", "group \"g\" {\n a [ \x01\x02\x03" "c" + le32(2) + "12345678] \n}\n", 2, 17},
+        {"point block not in triples",
+         "group \"g\" {\n a [ \x01\x02\x03"
+         "c" +
+             le32(2) + "12345678] \n}\n",
+         2, 17},
         {"truncated block header", std::string("group \"g\" {\n a [ \x01\x02\x03", 19), 2, 17},
         {"unterminated message", "#print \"no end", 1, 0},
         {"modify without camera", "#modify group \"g\" {\n}\n", 1, 8},
@@ -93,47 +105,60 @@ TEST(SceneReaderErrors, MalformedInputNamesLineAndOffset) {
     }
 }
 
-TEST(SceneReaderErrors, EmptyAndBlankInputAreEmptyScenes) {
+TEST(SceneReaderErrors, EmptyAndBlankInputAreEmptyScenes)
+{
     EXPECT_TRUE(parseBytes(nullptr, 0).root().params.empty());
     EXPECT_TRUE(parseBytes("").root().children.empty());
     EXPECT_TRUE(parseBytes(" \n\n\t\r\n").root().children.empty());
 }
 
-TEST(SceneReaderErrors, DeepNestingIsRefusedNotOverflowed) {
+TEST(SceneReaderErrors, DeepNestingIsRefusedNotOverflowed)
+{
     std::string deep;
-    for (int i = 0; i < 100000; ++i) deep += "group \"g\" {\n";
+    for (int i = 0; i < 100000; ++i)
+        deep += "group \"g\" {\n";
     EXPECT_THROW(parseBytes(deep), ParseError);
     std::string blobs = "group \"g\" {\n s ";
-    for (int i = 0; i < 100000; ++i) blobs += "\"t\" {\n\"l\" ! ";
+    for (int i = 0; i < 100000; ++i)
+        blobs += "\"t\" {\n\"l\" ! ";
     EXPECT_THROW(parseBytes(blobs), ParseError);
     std::string fine;
-    for (int i = 0; i < 100; ++i) fine += "group \"g\" {\n";
-    for (int i = 0; i < 100; ++i) fine += "}\n";
+    for (int i = 0; i < 100; ++i)
+        fine += "group \"g\" {\n";
+    for (int i = 0; i < 100; ++i)
+        fine += "}\n";
     EXPECT_NO_THROW(parseBytes(fine));
 }
 
 // A scene with every construct, binary blocks included; every prefix and many
 // byte mutations of it must parse or fail with ParseError.
-std::string richScene() {
-    std::string s =
-        "//---tarnix:dal:7---\n\n#print \"banner\"\nversion 9\n\n"
-        "load \"tnxrtopt.so\" {\n\"import_mode\" on,\n\"meter_scale\" 1,\n}\n"
-        "\ncamera \"c\" {\n projection \"orthographic\"\n window 0 0 1 1\n"
-        " reflection map   \"tnx_envmap\" {\n   \"texture\" \"startup.hdr\",\n  }\n position 0 0 0\n}\n"
-        "\ngroup xX410a {\n flags 32768\n object \"o\" {\n  id 1\n  geometry \"triangles\" {\n"
-        "   \"vertices\" [ \x01\x02\x03\x63" + le32(3) + "\0\0\x80?\0\0\0@\0\0@@] ,\n"
-        "   \"uv_tex\" [ 0,1,2,3,4,5,6,7,8,\n   9 ] ,\n"
-        "   \"d\" [ \x01\x02\x03r" + le32(1) + std::string(8, '\0') + "] ,\n"
-        "  }\n  material \"m\" {\n   surface    \"tnx_diffuse\" {\n    \"diffuse\" 0.5 0.5 0.5,\n"
-        "    \"l\" ! 3,\n   }   \n  }\n }\n"
-        " animation \"fbx_animation\"  \"o\" {\n  \"matrices\" [\n   1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ],\n"
-        "  \"timestamps\" [\n   \x01\x02\x03i" + le32(1) + le32(0) + " ],\n }\n"
-        " transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
-        " #define shader 3 tnx_plastic {\n }\n id 2\n}\n";
+std::string richScene()
+{
+    std::string s = "//---tarnix:dal:7---\n\n#print \"banner\"\nversion 9\n\n"
+                    "load \"tnxrtopt.so\" {\n\"import_mode\" on,\n\"meter_scale\" 1,\n}\n"
+                    "\ncamera \"c\" {\n projection \"orthographic\"\n window 0 0 1 1\n"
+                    " reflection map   \"tnx_envmap\" {\n   \"texture\" \"startup.hdr\",\n  }\n position 0 0 0\n}\n"
+                    "\ngroup xX410a {\n flags 32768\n object \"o\" {\n  id 1\n  geometry \"triangles\" {\n"
+                    "   \"vertices\" [ \x01\x02\x03\x63" +
+                    le32(3) +
+                    "\0\0\x80?\0\0\0@\0\0@@] ,\n"
+                    "   \"uv_tex\" [ 0,1,2,3,4,5,6,7,8,\n   9 ] ,\n"
+                    "   \"d\" [ \x01\x02\x03r" +
+                    le32(1) + std::string(8, '\0') +
+                    "] ,\n"
+                    "  }\n  material \"m\" {\n   surface    \"tnx_diffuse\" {\n    \"diffuse\" 0.5 0.5 0.5,\n"
+                    "    \"l\" ! 3,\n   }   \n  }\n }\n"
+                    " animation \"fbx_animation\"  \"o\" {\n  \"matrices\" [\n   1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ],\n"
+                    "  \"timestamps\" [\n   \x01\x02\x03i" +
+                    le32(1) + le32(0) +
+                    " ],\n }\n"
+                    " transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+                    " #define shader 3 tnx_plastic {\n }\n id 2\n}\n";
     return s;
 }
 
-TEST(SceneReaderErrors, EveryPrefixParsesOrFailsCleanly) {
+TEST(SceneReaderErrors, EveryPrefixParsesOrFailsCleanly)
+{
     std::string scene = richScene();
     ASSERT_NO_THROW(parseBytes(scene));
     EXPECT_EQ(parseBytes(scene).findGroup("A\n")->id(), 2u);
@@ -146,7 +171,8 @@ TEST(SceneReaderErrors, EveryPrefixParsesOrFailsCleanly) {
     }
 }
 
-TEST(SceneReaderErrors, MutatedBytesParseOrFailCleanly) {
+TEST(SceneReaderErrors, MutatedBytesParseOrFailCleanly)
+{
     std::string scene = richScene();
     std::mt19937 random(12345);
     const char specials[] = {'"', '{', '}', '[', ']', ',', '\n', '\x01', '!', '#', ' ', 'x', 'X', '0', '\xff'};
@@ -156,11 +182,18 @@ TEST(SceneReaderErrors, MutatedBytesParseOrFailCleanly) {
         for (int e = 0; e < edits; ++e) {
             size_t at = random() % mutated.size();
             switch (random() % 3) {
-            case 0: mutated[at] = specials[random() % sizeof specials]; break;
-            case 1: mutated.erase(at, 1 + random() % 8); break;
-            default: mutated[at] = static_cast<char>(random()); break;
+            case 0:
+                mutated[at] = specials[random() % sizeof specials];
+                break;
+            case 1:
+                mutated.erase(at, 1 + random() % 8);
+                break;
+            default:
+                mutated[at] = static_cast<char>(random());
+                break;
             }
-            if (mutated.empty()) break;
+            if (mutated.empty())
+                break;
         }
         try {
             parseExact(mutated);

@@ -2,6 +2,8 @@
 // with indentation on and off, text and binary arrays.
 #include "scene_reader.h"
 
+#include "example_scene_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,82 +13,67 @@
 #include <vector>
 
 using scenereader::Node;
+using scenereader::parseBytes;
 using scenereader::ParseError;
 using scenereader::QueryError;
 using scenereader::Scene;
 using scenereader::Value;
 using scenereader::ValueType;
-using scenereader::parseBytes;
 
 namespace {
 
 // The scene of a group holding a camera and an object with geometry and a
 // material, as written with indentation on.
-const char kIndentedScene[] =
-    "\n"
-    "group \"asm\" {\n"
-    " flags 32768\n"
-    " \n"
-    " camera \"view\" {\n"
-    "  projection \"orthographic\"\n"
-    " }\n"
-    " object \"part\" {\n"
-    "  geometry \"triangles\" {\n"
-    "   \"vertices\" [ 0 0 0,1 0 0,0 1 0 ] ,\n"
-    "   \"triangles\" [ 0,1,2 ] ,\n"
-    "  }\n"
-    "  material \"color\" {\n"
-    "   surface    \"tnx_diffuse\" {\n"
-    "    \"diffuse\" 0.5 0.5 0.5,\n"
-    "   }   \n"
-    "  }\n"
-    " }\n"
-    " transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
-    "}\n";
+const std::string kIndentedScene = examplescene::withTextArrays();
 
 // The same with indentation off.
-const char kFlatScene[] =
-    "\n"
-    "group \"asm\" {\n"
-    "flags 32768\n"
-    "\n"
-    "camera \"view\" {\n"
-    "projection \"orthographic\"\n"
-    "}\n"
-    "object \"part\" {\n"
-    "geometry \"triangles\" {\n"
-    "\"vertices\" [ 0 0 0,1 0 0,0 1 0 ] ,\n"
-    "\"triangles\" [ 0,1,2 ] ,\n"
-    "}\n"
-    "material \"color\" {\n"
-    "surface \"tnx_diffuse\" {\n"
-    "\"diffuse\" 0.5 0.5 0.5,\n"
-    "}\n"
-    "}\n"
-    "}\n"
-    "transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
-    "}\n";
+const char kFlatScene[] = "\n"
+                          "group \"asm\" {\n"
+                          "flags 32768\n"
+                          "\n"
+                          "camera \"view\" {\n"
+                          "projection \"orthographic\"\n"
+                          "}\n"
+                          "object \"part\" {\n"
+                          "geometry \"triangles\" {\n"
+                          "\"vertices\" [ 0 0 0,1 0 0,0 1 0 ] ,\n"
+                          "\"triangles\" [ 0,1,2 ] ,\n"
+                          "}\n"
+                          "material \"color\" {\n"
+                          "surface \"tnx_diffuse\" {\n"
+                          "\"diffuse\" 0.5 0.5 0.5,\n"
+                          "}\n"
+                          "}\n"
+                          "}\n"
+                          "transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+                          "}\n";
 
-std::string le32(uint32_t v) {
+std::string le32(uint32_t v)
+{
     std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        s[i] = static_cast<char>((v >> (8 * i)) & 0xff);
     return s;
 }
-std::string floatBits(float f) {
+std::string floatBits(float f)
+{
     uint32_t bits;
     std::memcpy(&bits, &f, 4);
     return le32(bits);
 }
-std::string doubleBits(double d) {
+std::string doubleBits(double d)
+{
     uint64_t bits;
     std::memcpy(&bits, &d, 8);
     return le32(static_cast<uint32_t>(bits)) + le32(static_cast<uint32_t>(bits >> 32));
 }
-std::string block(char tag, int32_t count) {
+std::string block(char tag, int32_t count)
+{
     return std::string("\x01\x02\x03", 3) + tag + le32(static_cast<uint32_t>(count));
 }
 
-void expectExampleTree(const Scene& scene) {
+void expectExampleTree(const Scene& scene)
+{
     const Node* group = scene.findGroup("asm");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->flags(), 32768u);
@@ -124,14 +111,17 @@ void expectExampleTree(const Scene& scene) {
     EXPECT_GT(group->findParam("transform")->seq, object.seq);
 }
 
-TEST(SceneReaderParse, ExampleSceneReadsTheSameWithAndWithoutIndentation) {
+TEST(SceneReaderParse, ExampleSceneReadsTheSameWithAndWithoutIndentation)
+{
     expectExampleTree(parseBytes(kIndentedScene));
     expectExampleTree(parseBytes(kFlatScene));
 }
 
-TEST(SceneReaderParse, ExampleSceneWithBinaryBlocks) {
+TEST(SceneReaderParse, ExampleSceneWithBinaryBlocks)
+{
     std::string vertices = block('c', 9);
-    for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) vertices += floatBits(f);
+    for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f})
+        vertices += floatBits(f);
     std::string triangles = block('i', 3) + le32(0) + le32(1) + le32(2);
     std::string text = kIndentedScene;
     text.replace(text.find("0 0 0,1 0 0,0 1 0 "), std::strlen("0 0 0,1 0 0,0 1 0 "), vertices);
@@ -143,20 +133,20 @@ TEST(SceneReaderParse, ExampleSceneWithBinaryBlocks) {
     EXPECT_EQ(geometry.param("triangles").encoding, 'i');
 }
 
-TEST(SceneReaderParse, FileHeaderBannerAndVersion) {
-    Scene scene = parseBytes(
-        "//---tarnix:dal:7---\n"
-        "//---import:dal:1---\n"
-        "//---id:1---\n"
-        "// This is a Zelvane scene file\n\n"
-        "#print \"Zelvane SceneApi oo 10.2.23  (built Mon Nov 11 11:29:17 2019)\"\n"
-        "version 9\n\n"
-        "load \"tnxrtopt.so\" {\n"
-        "\"import_mode\" on,\n"
-        "\"import_merge_groups\" off,\n"
-        "\"import_up_vector\" 5,\n"
-        "\"meter_scale\" 39.3701,\n"
-        "}\n");
+TEST(SceneReaderParse, FileHeaderBannerAndVersion)
+{
+    Scene scene = parseBytes("//---tarnix:dal:7---\n"
+                             "//---import:dal:1---\n"
+                             "//---id:1---\n"
+                             "// This is a Zelvane scene file\n\n"
+                             "#print \"Zelvane SceneApi oo 10.2.23  (built Mon Nov 11 11:29:17 2019)\"\n"
+                             "version 9\n\n"
+                             "load \"tnxrtopt.so\" {\n"
+                             "\"import_mode\" on,\n"
+                             "\"import_merge_groups\" off,\n"
+                             "\"import_up_vector\" 5,\n"
+                             "\"meter_scale\" 39.3701,\n"
+                             "}\n");
     EXPECT_EQ(scene.header(), (std::vector<std::string>{"//---tarnix:dal:7---", "//---import:dal:1---", "//---id:1---",
                                                         "// This is a Zelvane scene file"}));
     EXPECT_EQ(scene.messages(),
@@ -171,23 +161,23 @@ TEST(SceneReaderParse, FileHeaderBannerAndVersion) {
     EXPECT_EQ(load.params[1].seq, 1u);
 }
 
-TEST(SceneReaderParse, BlockKindsNamesAndDefinitions) {
-    Scene scene = parseBytes(
-        "\n#define group \"g0\" {\n}\n"
-        "#define object \"o0\" {\n}\n"
-        "\n#define material \"m0\" {\n}\n"
-        "#define matrix \"mx\" {\n}\n"
-        "#define shader \"sh\" \"tnx_phong\" {\n\"ks\" 1,\n}\n"
-        "#define shader 3 tnx_plastic {\n}\n"
-        "animation \"fbx_animation\"  \"part\" {\n}\n"
-        "\naccel \"bvh\" {\n}\n"
-        "output \"a\" \"b\" \"c\" {\n}\n"
-        "\nlight \"sun\" {\n}\n"
-        "\noptions {\n}\n"
-        "\ncamera {\n}\n"
-        "\nimage {\n}\n"
-        "#modify \ncamera \"cam\" {\n}\n"
-        "group \"g1\" {\n material \"m1\"\n}\n");
+TEST(SceneReaderParse, BlockKindsNamesAndDefinitions)
+{
+    Scene scene = parseBytes("\n#define group \"g0\" {\n}\n"
+                             "#define object \"o0\" {\n}\n"
+                             "\n#define material \"m0\" {\n}\n"
+                             "#define matrix \"mx\" {\n}\n"
+                             "#define shader \"sh\" \"tnx_phong\" {\n\"ks\" 1,\n}\n"
+                             "#define shader 3 tnx_plastic {\n}\n"
+                             "animation \"fbx_animation\"  \"part\" {\n}\n"
+                             "\naccel \"bvh\" {\n}\n"
+                             "output \"a\" \"b\" \"c\" {\n}\n"
+                             "\nlight \"sun\" {\n}\n"
+                             "\noptions {\n}\n"
+                             "\ncamera {\n}\n"
+                             "\nimage {\n}\n"
+                             "#modify \ncamera \"cam\" {\n}\n"
+                             "group \"g1\" {\n material \"m1\"\n}\n");
     const Node& root = scene.root();
     EXPECT_FALSE(root.child("group").placed);
     EXPECT_EQ(root.child("group").name, "g0");
@@ -217,13 +207,13 @@ TEST(SceneReaderParse, BlockKindsNamesAndDefinitions) {
     EXPECT_EQ(scene.findGroup("g1")->count("material"), 0u);
 }
 
-TEST(SceneReaderParse, StringsQuotedAndHex) {
-    Scene scene = parseBytes(
-        "group xX410a {\n"
-        " label \"\"\n"
-        " title xX22c3a9\n"
-        " list [ \"a\",\nxX0d \n] \n"
-        "}\n");
+TEST(SceneReaderParse, StringsQuotedAndHex)
+{
+    Scene scene = parseBytes("group xX410a {\n"
+                             " label \"\"\n"
+                             " title xX22c3a9\n"
+                             " list [ \"a\",\nxX0d \n] \n"
+                             "}\n");
     const Node* group = scene.findGroup(std::string("A\n"));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->param("label").asString(), "");
@@ -231,29 +221,29 @@ TEST(SceneReaderParse, StringsQuotedAndHex) {
     EXPECT_EQ(group->param("list").texts(), (std::vector<std::string>{"a", "\r"}));
 }
 
-TEST(SceneReaderParse, ScalarValueKinds) {
-    Scene scene = parseBytes(
-        "group \"g\" {\n"
-        " f 0.25\n"
-        " big -1\n"
-        " d 0.5000000000000000\n"
-        " d3 1 2 3\n"
-        " i -7\n"
-        " yes on\n"
-        " no off\n"
-        " m 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
-        " window 0 0 1 1\n"
-        " i4 1 2 3 4\n"
-        " odd nan -nan inf -inf 1e+10\n"
-        " empty \n"
-        " two words 3\n"
-        " set transform 2 0 0 0 0 2 0 0 0 0 2 0 1 2 3 1\n"
-        " attribute \"key\" \"value\"\n"
-        " icon bX0102ff  \n"
-        " raw bX  \n"
-        " id 4\n"
-        " render\n"
-        "}\n");
+TEST(SceneReaderParse, ScalarValueKinds)
+{
+    Scene scene = parseBytes("group \"g\" {\n"
+                             " f 0.25\n"
+                             " big -1\n"
+                             " d 0.5000000000000000\n"
+                             " d3 1 2 3\n"
+                             " i -7\n"
+                             " yes on\n"
+                             " no off\n"
+                             " m 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+                             " window 0 0 1 1\n"
+                             " i4 1 2 3 4\n"
+                             " odd nan -nan inf -inf 1e+10\n"
+                             " empty \n"
+                             " two words 3\n"
+                             " set transform 2 0 0 0 0 2 0 0 0 0 2 0 1 2 3 1\n"
+                             " attribute \"key\" \"value\"\n"
+                             " icon bX0102ff  \n"
+                             " raw bX  \n"
+                             " id 4\n"
+                             " render\n"
+                             "}\n");
     const Node& g = *scene.findGroup("g");
     EXPECT_EQ(g.param("f").asDouble(), 0.25);
     EXPECT_EQ(g.param("big").asInt(), -1);
@@ -286,14 +276,15 @@ TEST(SceneReaderParse, ScalarValueKinds) {
     EXPECT_TRUE(g.param("render").isNone());
 }
 
-TEST(SceneReaderParse, NumberArraysInText) {
-    Scene scene = parseBytes(
-        "geometry \"triangles\" {\n"
-        "  \"uv_tex\" [ 0,1,2,3,4,5,6,7,8,\n  9,10 ] ,\n"
-        "  \"empty\" [  ] ,\n"
-        "  \"mats\" [   1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ,\n   2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1 \n] ,\n"
-        "  \"r\" [ 0.5000000000000000,-1.0000000000000000 ] ,\n"
-        "}\n");
+TEST(SceneReaderParse, NumberArraysInText)
+{
+    Scene scene =
+        parseBytes("geometry \"triangles\" {\n"
+                   "  \"uv_tex\" [ 0,1,2,3,4,5,6,7,8,\n  9,10 ] ,\n"
+                   "  \"empty\" [  ] ,\n"
+                   "  \"mats\" [   1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ,\n   2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1 \n] ,\n"
+                   "  \"r\" [ 0.5000000000000000,-1.0000000000000000 ] ,\n"
+                   "}\n");
     const Node& geometry = scene.root().child("geometry");
     EXPECT_EQ(geometry.param("uv_tex").elementCount(), 11u);
     EXPECT_EQ(geometry.param("uv_tex").ints().back(), 10);
@@ -306,9 +297,11 @@ TEST(SceneReaderParse, NumberArraysInText) {
     EXPECT_FALSE(geometry.param("r").streamed);
 }
 
-TEST(SceneReaderParse, BinaryBlocksOfEveryTag) {
+TEST(SceneReaderParse, BinaryBlocksOfEveryTag)
+{
     std::string text = "geometry \"g\" {\n \"p\" [ " + block('c', 6);
-    for (float f : {1.f, 2.f, 3.f, 4.f, 5.f, 6.5f}) text += floatBits(f);
+    for (float f : {1.f, 2.f, 3.f, 4.f, 5.f, 6.5f})
+        text += floatBits(f);
     text += "] ,\n \"f\" [ " + block('f', 2) + floatBits(0.1f) + floatBits(NAN) + "] ,\n";
     text += " \"r\" [ " + block('r', 2) + doubleBits(0.1) + doubleBits(-3e300) + "] ,\n";
     text += " \"i\" [ " + block('i', 2) + le32(0xffffffffu) + le32(0x7fffffff) + "] ,\n";
@@ -330,22 +323,24 @@ TEST(SceneReaderParse, BinaryBlocksOfEveryTag) {
     EXPECT_EQ(g.param("tricky").elementCount(), 2u);
 }
 
-TEST(SceneReaderParse, StreamedArraysInTextAndBinary) {
+TEST(SceneReaderParse, StreamedArraysInTextAndBinary)
+{
     std::string binary = block('i', 3) + le32(0) + le32(40) + le32(80);
-    Scene scene = parseBytes(
-        "animation \"fbx_animation\" \"part\" {\n"
-        " \"matrices\" [\n"
-        "  1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1, 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1,\n"
-        "  1 0 0 0 0 1 0 0 0 0 1 0 5 6 7 1 ],\n"
-        " \"timestamps\" [\n"
-        "  0, 40, 80, 120, 160, 200,\n"
-        "  240 ],\n"
-        " \"points\" [\n"
-        "  0 0 0, 1 1 1,\n"
-        "  2 2 2 ],\n"
-        " \"binary\" [\n  " + binary + " ],\n"
-        " \"none\" [\n  ],\n"
-        "}\n");
+    Scene scene = parseBytes("animation \"fbx_animation\" \"part\" {\n"
+                             " \"matrices\" [\n"
+                             "  1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1, 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1,\n"
+                             "  1 0 0 0 0 1 0 0 0 0 1 0 5 6 7 1 ],\n"
+                             " \"timestamps\" [\n"
+                             "  0, 40, 80, 120, 160, 200,\n"
+                             "  240 ],\n"
+                             " \"points\" [\n"
+                             "  0 0 0, 1 1 1,\n"
+                             "  2 2 2 ],\n"
+                             " \"binary\" [\n  " +
+                             binary +
+                             " ],\n"
+                             " \"none\" [\n  ],\n"
+                             "}\n");
     const Node& animation = scene.root().child("animation");
     const Value& matrices = animation.param("matrices");
     EXPECT_TRUE(matrices.streamed);
@@ -360,30 +355,30 @@ TEST(SceneReaderParse, StreamedArraysInTextAndBinary) {
     EXPECT_EQ(animation.param("none").elementCount(), 0u);
 }
 
-TEST(SceneReaderParse, ShaderTextAndLinks) {
-    Scene scene = parseBytes(
-        "group \"g\" {\n"
-        " \n"
-        " camera \"c\" {\n"
-        "  reflection map   \"tnx_envmap\" {\n"
-        "   \"texture\" \"startup.hdr\",\n"
-        "   \"format\" 3,\n"
-        "   \"radius\" 25,\n"
-        "  }\n"
-        "  position 0 0 0\n"
-        " }\n"
-        " material \"m\" {\n"
-        "  // assuming surface shader\n"
-        "  surface  5\n"
-        "  shadow 6\n"
-        "  volume \"tnx_fog\" {\n"
-        "   \"inner\" ! \"tnx_noise\" {\n"
-        "    \"scale\" 2,\n"
-        "   }   ,\n"
-        "   \"other\" ! 7,\n"
-        "  }  \n"
-        " }\n"
-        "}\n");
+TEST(SceneReaderParse, ShaderTextAndLinks)
+{
+    Scene scene = parseBytes("group \"g\" {\n"
+                             " \n"
+                             " camera \"c\" {\n"
+                             "  reflection map   \"tnx_envmap\" {\n"
+                             "   \"texture\" \"startup.hdr\",\n"
+                             "   \"format\" 3,\n"
+                             "   \"radius\" 25,\n"
+                             "  }\n"
+                             "  position 0 0 0\n"
+                             " }\n"
+                             " material \"m\" {\n"
+                             "  // assuming surface shader\n"
+                             "  surface  5\n"
+                             "  shadow 6\n"
+                             "  volume \"tnx_fog\" {\n"
+                             "   \"inner\" ! \"tnx_noise\" {\n"
+                             "    \"scale\" 2,\n"
+                             "   }   ,\n"
+                             "   \"other\" ! 7,\n"
+                             "  }  \n"
+                             " }\n"
+                             "}\n");
     const Node& camera = scene.findGroup("g")->child("camera");
     const Node& env = camera.param("reflection map").shaderNode();
     EXPECT_EQ(env.type, "tnx_envmap");
@@ -405,30 +400,29 @@ TEST(SceneReaderParse, ShaderTextAndLinks) {
     EXPECT_EQ(fog.param("other").shaderId(), 7);
 }
 
-TEST(SceneReaderParse, MessagesLoseTheirIndentationOnly) {
-    Scene scene = parseBytes(
-        "#print \"top\"\n"
-        "group \"g\" {\n"
-        " #print \" a \"quoted\" word\n second line\"\n"
-        " #error \" 100%d\"\n"
-        "}\n"
-        "#print \"  kept blanks\"\n");
-    EXPECT_EQ(scene.messages(),
-              (std::vector<std::string>{"top", "a \"quoted\" word\nsecond line", "  kept blanks"}));
+TEST(SceneReaderParse, MessagesLoseTheirIndentationOnly)
+{
+    Scene scene = parseBytes("#print \"top\"\n"
+                             "group \"g\" {\n"
+                             " #print \" a \"quoted\" word\n second line\"\n"
+                             " #error \" 100%d\"\n"
+                             "}\n"
+                             "#print \"  kept blanks\"\n");
+    EXPECT_EQ(scene.messages(), (std::vector<std::string>{"top", "a \"quoted\" word\nsecond line", "  kept blanks"}));
     EXPECT_EQ(scene.errors(), (std::vector<std::string>{"100%d"}));
 }
 
-TEST(SceneReaderParse, FindsNestedGroupsAndObjects) {
-    Scene scene = parseBytes(
-        "group \"top\" {\n"
-        " group \"sub\" {\n"
-        "  group \"X\" {\n"
-        "   flags 1024\n"
-        "   object \"a\" {\n   id 1\n   }\n"
-        "   object \"b\" {\n   id 2\n   }\n"
-        "  }\n"
-        " }\n"
-        "}\n");
+TEST(SceneReaderParse, FindsNestedGroupsAndObjects)
+{
+    Scene scene = parseBytes("group \"top\" {\n"
+                             " group \"sub\" {\n"
+                             "  group \"X\" {\n"
+                             "   flags 1024\n"
+                             "   object \"a\" {\n   id 1\n   }\n"
+                             "   object \"b\" {\n   id 2\n   }\n"
+                             "  }\n"
+                             " }\n"
+                             "}\n");
     const Node* x = scene.findGroup("X");
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->flags(), 1024u);
@@ -444,7 +438,8 @@ TEST(SceneReaderParse, FindsNestedGroupsAndObjects) {
     EXPECT_FALSE(x->id().has_value());
 }
 
-TEST(SceneReaderParse, ValueAccessorsRefuseOtherTypes) {
+TEST(SceneReaderParse, ValueAccessorsRefuseOtherTypes)
+{
     Scene scene = parseBytes("group \"g\" {\n s \"text\"\n f 0.5\n a [ 1,2 ] \n}\n");
     const Node& g = *scene.findGroup("g");
     EXPECT_THROW(g.param("s").asInt(), QueryError);

@@ -30,11 +30,12 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 std::string tempPath(const std::string& name) { return ::testing::TempDir() + "scene_reader_" + name + ".zvs"; }
 
 // Writes through a scene-file writer on a real file and reads the file back.
-Scene writeAndRead(const std::string& name, bool binaryAtStart,
-                   const std::function<void(tnxScene_api_file&)>& write) {
+Scene writeAndRead(const std::string& name, bool binaryAtStart, const std::function<void(tnxScene_api_file&)>& write)
+{
     std::string path = tempPath(name);
     FILE* file = std::fopen(path.c_str(), "wb+");
-    if (!file) throw std::runtime_error("cannot create " + path);
+    if (!file)
+        throw std::runtime_error("cannot create " + path);
     {
         tnxScene_api_file writer(file, binaryAtStart);
         write(writer);
@@ -111,7 +112,8 @@ const ArrayValue kUnwritten = {kFloat2, 1};
 
 std::vector<float> floatsOf(const float* data, size_t n) { return std::vector<float>(data, data + n); }
 
-std::vector<KindCase> kindCases(TextBlob* const* blob) {
+std::vector<KindCase> kindCases(TextBlob* const* blob)
+{
     auto numbers = [](std::vector<double> expected) {
         return [expected](const Value& v, bool) {
             EXPECT_EQ(v.type, ValueType::Numbers);
@@ -129,11 +131,13 @@ std::vector<KindCase> kindCases(TextBlob* const* blob) {
         {"double3", 5, kDouble3, numbers({1.5, 2, -3})},
         {"int", 6, &kIntScalar, [](const Value& v, bool) { EXPECT_EQ(v.asInt(), -42); }},
         {"yes", 7, &kTrue, [](const Value& v, bool) { EXPECT_TRUE(v.asBool()); }},
-        {"no", 7, &kFalse, [](const Value& v, bool) {
+        {"no", 7, &kFalse,
+         [](const Value& v, bool) {
              EXPECT_EQ(v.type, ValueType::Bool);
              EXPECT_FALSE(v.asBool());
          }},
-        {"matrix", 9, kMatrix, [](const Value& v, bool) { EXPECT_EQ(v.doubles(), std::vector<double>(kMatrix, kMatrix + 16)); }},
+        {"matrix", 9, kMatrix,
+         [](const Value& v, bool) { EXPECT_EQ(v.doubles(), std::vector<double>(kMatrix, kMatrix + 16)); }},
         {"text", 10, kText, [](const Value& v, bool) { EXPECT_EQ(v.asString(), kText); }},
         {"odd text", 10, kOddText, [](const Value& v, bool) { EXPECT_EQ(v.asString(), kOddText); }},
         {"text pointer", 13, &kTextPointer, [](const Value& v, bool) { EXPECT_EQ(v.asString(), kTextPointer); }},
@@ -143,24 +147,28 @@ std::vector<KindCase> kindCases(TextBlob* const* blob) {
         {"int3", 17, kInt3, numbers({1, 2, 3})},
         {"int4", 18, kInt4, numbers({4, 3, 2, 1})},
         {"int23", 23, &kIntScalar, numbers({-42})},
-        {"blob", 0x10000, blob, [](const Value& v, bool) {
+        {"blob", 0x10000, blob,
+         [](const Value& v, bool) {
              EXPECT_EQ(v.shaderNode().type, "tnx_envmap");
              EXPECT_EQ(v.shaderNode().param("texture").asString(), "startup.hdr");
          }},
         {"kind_8", 8, kInt3, none},
         {"kind_99", 99, kInt3, none},
-        {"points", 0x8001, &kPointArray, [](const Value& v, bool binary) {
+        {"points", 0x8001, &kPointArray,
+         [](const Value& v, bool binary) {
              EXPECT_EQ(v.width, 3u);
              EXPECT_EQ(v.elementCount(), 4u);
              EXPECT_EQ(v.floats(), floatsOf(kPoints, 12));
              EXPECT_EQ(v.encoding, binary ? 'c' : 0);
          }},
-        {"quads", 0x8002, &kQuadArray, [](const Value& v, bool) {
+        {"quads", 0x8002, &kQuadArray,
+         [](const Value& v, bool) {
              EXPECT_EQ(v.width, 4u);
              EXPECT_EQ(v.floats(), floatsOf(kQuads, 8));
              EXPECT_EQ(v.encoding, 0);
          }},
-        {"floats", 0x8003, &kFloatArray, [](const Value& v, bool binary) {
+        {"floats", 0x8003, &kFloatArray,
+         [](const Value& v, bool binary) {
              std::vector<float> got = v.floats();
              ASSERT_EQ(got.size(), 12u);
              EXPECT_EQ(std::vector<float>(got.begin(), got.end() - 1), floatsOf(kFloats, 11));
@@ -172,7 +180,8 @@ std::vector<KindCase> kindCases(TextBlob* const* blob) {
              }
              EXPECT_EQ(v.encoding, binary ? 'f' : 0);
          }},
-        {"doubles", 0x8004, &kDoubleArray, [](const Value& v, bool binary) {
+        {"doubles", 0x8004, &kDoubleArray,
+         [](const Value& v, bool binary) {
              std::vector<double> got = v.doubles();
              ASSERT_EQ(got.size(), 4u);
              EXPECT_EQ(got[0], 0.1);
@@ -181,29 +190,36 @@ std::vector<KindCase> kindCases(TextBlob* const* blob) {
              EXPECT_TRUE(binary ? std::isnan(got[3]) : got[3] == -1.0);
              EXPECT_EQ(v.encoding, binary ? 'r' : 0);
          }},
-        {"triples", 0x8005, &kTripleArray, [](const Value& v, bool) {
+        {"triples", 0x8005, &kTripleArray,
+         [](const Value& v, bool) {
              EXPECT_EQ(v.width, 3u);
              EXPECT_EQ(v.doubles(), std::vector<double>(kTriples, kTriples + 6));
          }},
-        {"ints", 0x8006, &kIntArray, [](const Value& v, bool binary) {
+        {"ints", 0x8006, &kIntArray,
+         [](const Value& v, bool binary) {
              EXPECT_EQ(v.ints(), std::vector<int>(kInts, kInts + 10));
              EXPECT_EQ(v.encoding, binary ? 'i' : 0);
          }},
-        {"bools", 0x8007, &kBoolArray, [](const Value& v, bool) { EXPECT_EQ(v.ints(), (std::vector<int>{0, 1, 1})); }},
-        {"matrices", 0x8009, &kMatrixArray, [](const Value& v, bool) {
+        {"bools", 0x8007, &kBoolArray,
+         [](const Value& v, bool) {
+             EXPECT_EQ(v.ints(), (std::vector<int>{0, 1, 1}));
+         }},
+        {"matrices", 0x8009, &kMatrixArray,
+         [](const Value& v, bool) {
              EXPECT_EQ(v.width, 16u);
              EXPECT_EQ(v.elementCount(), 2u);
              EXPECT_EQ(v.doubles(), std::vector<double>(kMatrices, kMatrices + 32));
          }},
-        {"texts", 0x800A, &kTextArray, [](const Value& v, bool) {
-             EXPECT_EQ(v.texts(), std::vector<std::string>(kTexts, kTexts + 11));
-         }},
+        {"texts", 0x800A, &kTextArray,
+         [](const Value& v, bool) { EXPECT_EQ(v.texts(), std::vector<std::string>(kTexts, kTexts + 11)); }},
         {"text pointers", 0x800D, &kTextArray, [](const Value& v, bool) { EXPECT_EQ(v.texts().size(), 11u); }},
-        {"int23s", 0x8017, &kIntArray, [](const Value& v, bool binary) {
+        {"int23s", 0x8017, &kIntArray,
+         [](const Value& v, bool binary) {
              EXPECT_EQ(v.ints(), std::vector<int>(kInts, kInts + 10));
              EXPECT_EQ(v.encoding, binary ? 'i' : 0);
          }},
-        {"empty", 0x8006, &kEmptyArray, [](const Value& v, bool) {
+        {"empty", 0x8006, &kEmptyArray,
+         [](const Value& v, bool) {
              EXPECT_EQ(v.type, ValueType::NumberArray);
              EXPECT_EQ(v.elementCount(), 0u);
          }},
@@ -212,25 +228,30 @@ std::vector<KindCase> kindCases(TextBlob* const* blob) {
     };
 }
 
-void writeEnvironment(tnxScene_api_file& w, TextBlob** blob) {
+void writeEnvironment(tnxScene_api_file& w, TextBlob** blob)
+{
     w.beginShader(nullptr, "tnx_envmap");
     w.setParameter("texture", 10, "startup.hdr");
     *blob = w.shaderText();
     w.endShader();
 }
 
-TEST_P(SceneRoundTrip, EveryValueKindInBothParameterForms) {
+TEST_P(SceneRoundTrip, EveryValueKindInBothParameterForms)
+{
     const Mode mode = GetParam();
     TextBlob* blob = nullptr;
     std::vector<KindCase> cases = kindCases(&blob);
     Scene scene = writeAndRead(std::string("kinds_") + mode.label, true, [&](tnxScene_api_file& w) {
         w.setWriteOptions(mode.options);
         writeEnvironment(w, &blob);
-        for (const KindCase& c : cases) w.setParameter(("top " + c.name).c_str(), c.kind, c.value);
+        for (const KindCase& c : cases)
+            w.setParameter(("top " + c.name).c_str(), c.kind, c.value);
         w.beginGroup("bare", true);
-        for (const KindCase& c : cases) w.setParameter(c.name.c_str(), c.kind, c.value);
+        for (const KindCase& c : cases)
+            w.setParameter(c.name.c_str(), c.kind, c.value);
         w.beginGeometry("quoted");
-        for (const KindCase& c : cases) w.setParameter(c.name.c_str(), c.kind, c.value);
+        for (const KindCase& c : cases)
+            w.setParameter(c.name.c_str(), c.kind, c.value);
         w.endGeometry();
         w.endGroup();
     });
@@ -253,7 +274,8 @@ TEST_P(SceneRoundTrip, EveryValueKindInBothParameterForms) {
     EXPECT_EQ(geometry.params.size(), cases.size());
 }
 
-TEST_P(SceneRoundTrip, StreamedArrays) {
+TEST_P(SceneRoundTrip, StreamedArrays)
+{
     const Mode mode = GetParam();
     Scene scene = writeAndRead(std::string("streams_") + mode.label, false, [&](tnxScene_api_file& w) {
         w.setWriteOptions(mode.options);
@@ -308,7 +330,8 @@ TEST_P(SceneRoundTrip, StreamedArrays) {
     EXPECT_EQ(matrices.doubles()[4 * 16 + 12], 2.0);
     EXPECT_EQ(matrices.doubles()[4 * 16 + 14], -4.0);
     std::vector<int> times;
-    for (int frame = 0; frame < 13; ++frame) times.push_back(frame * 40);
+    for (int frame = 0; frame < 13; ++frame)
+        times.push_back(frame * 40);
     EXPECT_EQ(animation.param("timestamps").ints(), times);
     EXPECT_EQ(animation.param("timestamps").encoding, mode.binary() ? 'i' : 0);
     const Value& points = animation.param("points");
@@ -322,7 +345,8 @@ TEST_P(SceneRoundTrip, StreamedArrays) {
     EXPECT_EQ(animation.param("nothing").elementCount(), 0u);
 }
 
-TEST_P(SceneRoundTrip, StatementsBlocksAndShaders) {
+TEST_P(SceneRoundTrip, StatementsBlocksAndShaders)
+{
     const Mode mode = GetParam();
     const double placement[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5.5, -6, 7.25, 1};
     const unsigned char icon[3] = {0x00, 0x7f, 0xff};
@@ -427,7 +451,8 @@ TEST_P(SceneRoundTrip, StatementsBlocksAndShaders) {
         EXPECT_EQ(shader.param("diffuse").floats(), (std::vector<float>{0.5f, 0.25f, 1}));
         EXPECT_EQ(shader.param("n\xc3\xa4me").asString(), "makes the blob binary");
     }
-    EXPECT_EQ(material.comments(), (std::vector<std::string>{"// assuming surface shader", "// assuming surface shader"}));
+    EXPECT_EQ(material.comments(),
+              (std::vector<std::string>{"// assuming surface shader", "// assuming surface shader"}));
     EXPECT_EQ(material.param("shadow").asInt(), 4);
     EXPECT_EQ(surfaces[2]->value.asInt(), 5);
     const Node& hidden = object.child("material", 1);
@@ -474,7 +499,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, SceneRoundTrip, ::testing::ValuesIn(kModes),
                          [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.label); });
 
 // The whole road of a request: file source, client, import options, camera.
-TEST(SceneRoundTripPipeline, FileSourceClientAndNodes) {
+TEST(SceneRoundTripPipeline, FileSourceClientAndNodes)
+{
     std::string path = tempPath("pipeline");
     {
         tnx::LightFileFactory factory(path);

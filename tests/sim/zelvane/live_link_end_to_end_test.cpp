@@ -45,13 +45,15 @@ public:
     QuickFactory() : RepeatLinkFactory(80, 250, nullptr) {}
 };
 
-void renderSetup(tnx::RepeatLinkFactory& factory) {
+void renderSetup(tnx::RepeatLinkFactory& factory)
+{
     factory.setModelSetName("");
     factory.setPreferAnyInstance(false);
     factory.setVersionRange(8, 9);
 }
 
-void updateSetup(tnx::RepeatLinkFactory& factory, const std::string& model) {
+void updateSetup(tnx::RepeatLinkFactory& factory, const std::string& model)
+{
     factory.setModelSetName(model);
     factory.setPreferAnyInstance(true);
     factory.setVersionRange(8, 9);
@@ -62,7 +64,8 @@ const int kTriangles[] = {0, 1, 2};
 
 // A small model as a request writes it: import options, then the model's
 // group with one object.
-void writeModel(tnx::tnxSceneapi_oo& client, const std::string& model) {
+void writeModel(tnx::tnxSceneapi_oo& client, const std::string& model)
+{
     tnx::DefaultRTModule options;
     client.addNode(&options);
     ASSERT_TRUE(client.beginGroup(model));
@@ -83,7 +86,8 @@ void writeModel(tnx::tnxSceneapi_oo& client, const std::string& model) {
 
 // The same model written to a scene file, without the file's header lines:
 // what the live link must carry byte for byte.
-std::string expectedStream(const std::string& path, const std::string& model) {
+std::string expectedStream(const std::string& path, const std::string& model)
+{
     {
         tnx::LightFileFactory file(path);
         tnx::tnxSceneapi_oo client(file);
@@ -95,7 +99,8 @@ std::string expectedStream(const std::string& path, const std::string& model) {
     return body == std::string::npos ? std::string() : bytes.substr(body + 33);
 }
 
-void checkModel(const scenereader::Scene& scene, const std::string& model) {
+void checkModel(const scenereader::Scene& scene, const std::string& model)
+{
     EXPECT_EQ(scene.version(), 9);
     const scenereader::Node* group = scene.findGroup(model);
     ASSERT_NE(group, nullptr);
@@ -105,7 +110,8 @@ void checkModel(const scenereader::Scene& scene, const std::string& model) {
     EXPECT_EQ(geometry.param("triangles").ints(), std::vector<int>(std::begin(kTriangles), std::end(kTriangles)));
 }
 
-TEST_F(StandinTest, RenderStartsZelvaneAndUpdateFindsTheModelSet) {
+TEST_F(StandinTest, RenderStartsZelvaneAndUpdateFindsTheModelSet)
+{
     ASSERT_TRUE(instances().empty());
     {
         QuickFactory factory;
@@ -160,7 +166,8 @@ TEST_F(StandinTest, RenderStartsZelvaneAndUpdateFindsTheModelSet) {
 // kept as int, as the stand-in keeps them).
 #ifdef _WIN32
 typedef int socklen_t;
-int openTcpSocket() {
+int openTcpSocket()
+{
     static const bool ready = [] {
         WSADATA data;
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
@@ -168,19 +175,14 @@ int openTcpSocket() {
     const SOCKET s = ready ? socket(AF_INET, SOCK_STREAM, 0) : INVALID_SOCKET;
     return s == INVALID_SOCKET ? -1 : static_cast<int>(s);
 }
-void closeTcpSocket(int fd) {
-    closesocket(static_cast<SOCKET>(fd));
-}
+void closeTcpSocket(int fd) { closesocket(static_cast<SOCKET>(fd)); }
 #else
-int openTcpSocket() {
-    return socket(AF_INET, SOCK_STREAM, 0);
-}
-void closeTcpSocket(int fd) {
-    close(fd);
-}
+int openTcpSocket() { return socket(AF_INET, SOCK_STREAM, 0); }
+void closeTcpSocket(int fd) { close(fd); }
 #endif
 
-bool reserveRefusingPortPair(int& refusingSocket, int& refusingPort) {
+bool reserveRefusingPortPair(int& refusingSocket, int& refusingPort)
+{
     for (int attempt = 0; attempt < 50; ++attempt) {
         int bound = 0;
         int first = openTcpSocket();
@@ -207,7 +209,8 @@ bool reserveRefusingPortPair(int& refusingSocket, int& refusingPort) {
     return false;
 }
 
-TEST_F(StandinTest, WithoutAnnouncedPortTheRegistryRangeIsScanned) {
+TEST_F(StandinTest, WithoutAnnouncedPortTheRegistryRangeIsScanned)
+{
     int refusing = -1;
     int firstPort = 0;
     ASSERT_TRUE(reserveRefusingPortPair(refusing, firstPort));
@@ -236,7 +239,8 @@ TEST_F(StandinTest, WithoutAnnouncedPortTheRegistryRangeIsScanned) {
     checkModel(scenereader::parseFile(savedScenes()[0]), "Bracket");
 }
 
-TEST_F(StandinTest, ZelvaneThatNeverAppearsLeavesThePortFailure) {
+TEST_F(StandinTest, ZelvaneThatNeverAppearsLeavesThePortFailure)
+{
     // The stand-in starts but cannot announce itself: its run folder is a file.
     std::string notAFolder = tmp / "run-file";
     livetest::writeFile(notAFolder, "");
@@ -257,14 +261,16 @@ TEST_F(StandinTest, ZelvaneThatNeverAppearsLeavesThePortFailure) {
 
 // The bytes of a scene as the live library frames them: one frame per part,
 // then (when told) the end frame.
-std::string framed(const std::vector<std::string>& parts, bool end = true) {
+std::string framed(const std::vector<std::string>& parts, bool end = true)
+{
     std::string bytes;
     for (const std::string& part : parts)
         bytes += zelvane_sim::frameHeader(static_cast<uint32_t>(part.size())) + part;
     return end ? bytes + zelvane_sim::frameHeader(0) : bytes;
 }
 
-TEST_F(StandinTest, KeepsOnlyScenesThatArrivedWholeAndReadBack) {
+TEST_F(StandinTest, KeepsOnlyScenesThatArrivedWholeAndReadBack)
+{
     int64_t pid = 0;
     ASSERT_TRUE(platform::startProcess(nativePath(ZV_STANDIN_EXECUTABLE), &pid));
     started.push_back(pid);
@@ -314,7 +320,8 @@ TEST_F(StandinTest, KeepsOnlyScenesThatArrivedWholeAndReadBack) {
 // of it, and takes the next scene as usual. The sender is a forked child
 // (POSIX only).
 #ifndef _WIN32
-TEST_F(StandinTest, SceneOfASenderKilledMidwayIsDiscarded) {
+TEST_F(StandinTest, SceneOfASenderKilledMidwayIsDiscarded)
+{
     int64_t pid = 0;
     ASSERT_TRUE(platform::startProcess(nativePath(ZV_STANDIN_EXECUTABLE), &pid));
     started.push_back(pid);

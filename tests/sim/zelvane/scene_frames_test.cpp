@@ -12,18 +12,21 @@ namespace {
 using zelvane_sim::SceneFrameReader;
 using State = SceneFrameReader::State;
 
-std::string frame(const std::string& bytes) {
+std::string frame(const std::string& bytes)
+{
     return zelvane_sim::frameHeader(static_cast<uint32_t>(bytes.size())) + bytes;
 }
 
 const std::string kEnd = zelvane_sim::frameHeader(0);
 
-TEST(SceneFrames, HeaderIsTheBigEndianLength) {
+TEST(SceneFrames, HeaderIsTheBigEndianLength)
+{
     EXPECT_EQ(zelvane_sim::frameHeader(0), std::string("\0\0\0\0", 4));
     EXPECT_EQ(zelvane_sim::frameHeader(0x01020304), "\x01\x02\x03\x04");
 }
 
-TEST(SceneFrames, WholeSceneInAnyPieces) {
+TEST(SceneFrames, WholeSceneInAnyPieces)
+{
     const std::string bytes = frame("group \"A\" {\n") + frame("}\n") + kEnd;
     // Every split into two pieces, and one byte at a time.
     for (size_t split = 0; split <= bytes.size(); ++split) {
@@ -38,7 +41,8 @@ TEST(SceneFrames, WholeSceneInAnyPieces) {
     EXPECT_EQ(reader.feed(&bytes.back(), 1), State::Whole);
 }
 
-TEST(SceneFrames, BrokenAndMalformedStreams) {
+TEST(SceneFrames, BrokenAndMalformedStreams)
+{
     struct Case {
         const char* what;
         std::string bytes;

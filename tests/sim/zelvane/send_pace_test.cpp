@@ -16,10 +16,11 @@
 
 namespace {
 
-using zelvane_sim::SendPace;
 using std::chrono::milliseconds;
+using zelvane_sim::SendPace;
 
-TEST(SendPace, APeerTakingATrickleIsGivenUpOnceAWindowHoldsTooLittle) {
+TEST(SendPace, APeerTakingATrickleIsGivenUpOnceAWindowHoldsTooLittle)
+{
     const SendPace::Clock::time_point t0{};
     SendPace pace(4096, milliseconds(10000), t0);
     // Nothing judged in the link's first window, however little came.
@@ -41,7 +42,8 @@ TEST(SendPace, APeerTakingATrickleIsGivenUpOnceAWindowHoldsTooLittle) {
 #ifndef _WIN32
 // On a real link: a peer reading a trickle is given up within about a window
 // of its kernel buffers filling; one that reads everything takes it all.
-TEST(SendPace, SendPacedGivesUpOnAPeerReadingATrickle) {
+TEST(SendPace, SendPacedGivesUpOnAPeerReadingATrickle)
+{
     int boundPort = 0;
     const int listener = zelvane_sim::listenLoopback(0, boundPort);
     ASSERT_GE(listener, 0);

@@ -33,7 +33,8 @@
 namespace standintest {
 
 // Polls until the condition holds; false after the (generous) timeout.
-inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
@@ -43,7 +44,8 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 2000
     return true;
 }
 
-inline bool stopProcess(int64_t pid) {
+inline bool stopProcess(int64_t pid)
+{
     if (!zelvane_sim::processRunning(pid))
         return true;
     platform::requestStop(pid);
@@ -55,7 +57,8 @@ inline bool stopProcess(int64_t pid) {
 
 class StandinTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         unloadLiveLibrary();
         livetest::closeLog();
         runDir = tmp.makeFolder("run");
@@ -68,7 +71,8 @@ protected:
         useRegistry(installation());
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         unloadLiveLibrary();
         livetest::closeLog();
         for (const zelvane_sim::InstanceInfo& info : zelvane_sim::runningInstances(runDir))
@@ -80,7 +84,8 @@ protected:
             env.pop_back();  // newest first, so each restores what it found
     }
 
-    livetest::Installation installation() const {
+    livetest::Installation installation() const
+    {
         livetest::Installation install;
         install.version = 9;
         install.binFolder = std::filesystem::u8path(nativePath(ZV_STANDIN_LIBRARY)).parent_path().u8string();
@@ -89,19 +94,19 @@ protected:
         return install;
     }
 
-    void useRegistry(const livetest::Installation& install) {
+    void useRegistry(const livetest::Installation& install)
+    {
         registry.reset();
         registry.reset(new livetest::ScopedRegistry(tmp / "registry.xml", install));
     }
 
-    void setEnv(const char* name, const std::string& value) {
-        env.emplace_back(new livetest::ScopedEnv(name, value));
-    }
+    void setEnv(const char* name, const std::string& value) { env.emplace_back(new livetest::ScopedEnv(name, value)); }
 
     std::vector<zelvane_sim::InstanceInfo> instances() const { return zelvane_sim::runningInstances(runDir); }
 
     // Files in the scenes folder, by name.
-    std::vector<std::string> savedScenes() const {
+    std::vector<std::string> savedScenes() const
+    {
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(scenesDir))
             files.push_back(entry.path().u8string());

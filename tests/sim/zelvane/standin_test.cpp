@@ -39,7 +39,8 @@ namespace {
 using standintest::StandinTest;
 using standintest::waitFor;
 
-int64_t startStandin(std::vector<int64_t>& started) {
+int64_t startStandin(std::vector<int64_t>& started)
+{
     int64_t pid = 0;
     if (!platform::startProcess(nativePath(ZV_STANDIN_EXECUTABLE), &pid))
         return 0;
@@ -48,7 +49,8 @@ int64_t startStandin(std::vector<int64_t>& started) {
 }
 
 // The id of a process that has ended.
-int64_t deadProcessId() {
+int64_t deadProcessId()
+{
 #ifdef _WIN32
     // The probe program ends at once without its marker variable.
     int64_t pid = 0;
@@ -65,7 +67,8 @@ int64_t deadProcessId() {
 #endif
 }
 
-TEST_F(StandinTest, QueryListsRunningInstancesOnly) {
+TEST_F(StandinTest, QueryListsRunningInstancesOnly)
+{
     setEnv(zelvane_sim::kVersionVariable, "8");
     int64_t pid = startStandin(started);
     ASSERT_GT(pid, 0);
@@ -104,7 +107,8 @@ TEST_F(StandinTest, QueryListsRunningInstancesOnly) {
     EXPECT_EQ(query->instanceStatus(), nullptr);
 }
 
-TEST_F(StandinTest, StatusNamesTheModelSetsWhereTheSourceLooks) {
+TEST_F(StandinTest, StatusNamesTheModelSetsWhereTheSourceLooks)
+{
     // An instance that shows two model sets, as its announcement says.
     zelvane_sim::InstanceInfo shown;
     shown.versionMajor = 9;
@@ -126,7 +130,8 @@ TEST_F(StandinTest, StatusNamesTheModelSetsWhereTheSourceLooks) {
     std::remove(zelvane_sim::announcementPath(runDir, shown.processId).c_str());
 }
 
-TEST_F(StandinTest, LiveSceneConnectsOnlyToLoopback) {
+TEST_F(StandinTest, LiveSceneConnectsOnlyToLoopback)
+{
     tnxScene_api* scene = getLiveSceneApi(8, 9);
     ASSERT_NE(scene, nullptr);
     // Not connected: blocks refuse, the rest does nothing.
@@ -149,7 +154,8 @@ TEST_F(StandinTest, LiveSceneConnectsOnlyToLoopback) {
 
 // The one receive loop of both ends of the link: until the peer ends its
 // side, but never past a stop request, the idle time or the size limit.
-TEST(LoopbackSocket, ReceiveAllEndsAtTheStreamsEndAStopIdleTimeOrSizeLimit) {
+TEST(LoopbackSocket, ReceiveAllEndsAtTheStreamsEndAStopIdleTimeOrSizeLimit)
+{
     int boundPort = 0;
     int listener = zelvane_sim::listenLoopback(0, boundPort);
     ASSERT_GE(listener, 0);
@@ -191,7 +197,8 @@ TEST(LoopbackSocket, ReceiveAllEndsAtTheStreamsEndAStopIdleTimeOrSizeLimit) {
 // The local address of the listening TCP socket on port, as eight hex digits
 // of the address in memory order ("0100007F" for 127.0.0.1): from /proc here,
 // from the system's TCP table on Windows.
-std::string listeningAddress(int port) {
+std::string listeningAddress(int port)
+{
 #ifdef _WIN32
     ULONG size = 0;
     GetTcpTable(nullptr, &size, FALSE);
@@ -218,15 +225,15 @@ std::string listeningAddress(int port) {
         std::string slot, local, remote, state;
         fields >> slot >> local >> remote >> state;
         size_t colon = local.find(':');
-        if (state == "0A" && colon != std::string::npos &&
-            std::stoi(local.substr(colon + 1), nullptr, 16) == port)
+        if (state == "0A" && colon != std::string::npos && std::stoi(local.substr(colon + 1), nullptr, 16) == port)
             return local.substr(0, colon);
     }
     return std::string();
 #endif
 }
 
-TEST_F(StandinTest, ListensOnLoopbackOnlyAndEndsOnSignal) {
+TEST_F(StandinTest, ListensOnLoopbackOnlyAndEndsOnSignal)
+{
     int64_t pid = startStandin(started);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(waitFor([&] { return instances().size() == 1; }));
@@ -239,7 +246,8 @@ TEST_F(StandinTest, ListensOnLoopbackOnlyAndEndsOnSignal) {
     EXPECT_FALSE(std::filesystem::exists(zelvane_sim::announcementPath(runDir, pid)));
 }
 
-TEST_F(StandinTest, EndsByItselfWhenIdle) {
+TEST_F(StandinTest, EndsByItselfWhenIdle)
+{
     setEnv(zelvane_sim::kIdleVariable, "1");
     int64_t pid = startStandin(started);
     ASSERT_GT(pid, 0);
@@ -248,7 +256,8 @@ TEST_F(StandinTest, EndsByItselfWhenIdle) {
     EXPECT_FALSE(std::filesystem::exists(zelvane_sim::announcementPath(runDir, pid)));
 }
 
-TEST_F(StandinTest, RefusesArguments) {
+TEST_F(StandinTest, RefusesArguments)
+{
 #ifdef _WIN32
     const std::string command = nativePath(ZV_STANDIN_EXECUTABLE) + " --port 1 2>NUL";
     EXPECT_EQ(std::system(command.c_str()), 2);
@@ -261,7 +270,8 @@ TEST_F(StandinTest, RefusesArguments) {
     EXPECT_TRUE(instances().empty());
 }
 
-TEST(StandinRegistry, BuildTreeRegistryPointsAtTheBuiltStandins) {
+TEST(StandinRegistry, BuildTreeRegistryPointsAtTheBuiltStandins)
+{
 #ifdef _WIN32
     // The file's keys and values go into the registry itself.
     TestRegistry registry;
