@@ -9,14 +9,17 @@
 //
 // At every size and setting, five times each, interleaved:
 //   - the Export into the null device: the processing (the time inside the
-//     host's functions, which the host sums, is taken off);
+//     host's functions, which the host sums, is taken off, and so is the
+//     host clock's cost on the caller's side of each host call, measured at
+//     the start on an empty host call; both figures are printed);
 //   - the Export into a new file;
 //   - a plain fwrite of the same bytes into a new file in pages the page
 //     cache has just freed (the file written before it was removed), the
 //     steady baseline;
 //   - a plain fwrite of the same bytes into a new file that stays.
 // Prints medians with their spread (min-max), the processing's cost per
-// triangle, the host calls per Export and what the host clock costs a call,
+// triangle, the host calls per Export and what the host clock costs a call
+// (in all and on the caller's side),
 // and the heap the Export adds (peak in use during it minus in use
 // before it, the host's records included).
 //
@@ -217,7 +220,7 @@ struct ExportRun {
 };
 
 // What one host call's clock costs (a start and a stop of the host clock),
-// in seconds: about half of it falls on the plug-in's side of each call.
+// in seconds.
 double hostClockSeconds()
 {
     constexpr int kCalls = 1000000;
@@ -226,6 +229,46 @@ double hostClockSeconds()
         sim::HostClock::Inside inside;
     }
     return secondsSince(start) / kCalls;
+}
+
+// An empty host function, called through the host's timed entry as every
+// host function is, and directly without the clock.
+ProError emptyHostFunction(ProAppId, int* out)
+{
+    *out = 0;
+    return PRO_TK_NO_ERROR;
+}
+struct EmptySite;
+using TimedEmpty = sim::HostEntry<EmptySite, ProError (*)(ProAppId, int*)>;
+ProError untimedEmpty(ProAppId app, int* out) { return TimedEmpty::target(app, out); }
+
+// The part of the host clock's cost that falls on the caller's side of a
+// host call, in seconds: an empty host call's time outside the host with
+// the clock, less the whole untimed call (medians of 5 runs each,
+// interleaved). The untimed call counts the empty function itself on the
+// caller's side, so this never takes off more than the clock adds there.
+double callerSideClockSeconds()
+{
+    constexpr int kCalls = 1000000;
+    TimedEmpty::target = emptyHostFunction;
+    ProError (*volatile timedCall)(ProAppId, int*) = &TimedEmpty::call;
+    ProError (*volatile untimedCall)(ProAppId, int*) = &untimedEmpty;
+    int out = 0;
+    Figures timed, untimed;
+    for (int run = 0; run < kRuns; ++run) {
+        sim::HostClock::reset();
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < kCalls; ++i) {
+            (void)timedCall(nullptr, &out);
+        }
+        timed.values.push_back((secondsSince(start) - sim::HostClock::seconds()) / kCalls);
+        start = Clock::now();
+        for (int i = 0; i < kCalls; ++i) {
+            (void)untimedCall(nullptr, &out);
+        }
+        untimed.values.push_back(secondsSince(start) / kCalls);
+    }
+    return std::max(0.0, timed.median() - untimed.median());
 }
 
 class ExportBench {
@@ -306,11 +349,11 @@ struct SettingResult {
     bool met = true;
 };
 
-SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nurbs)
+SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nurbs, double clockShare)
 {
     ThePlugin->setIncludeNURBS(nurbs);
     const std::string tag = nurbs ? "on" : "off";
-    Figures processing, host, toFile, fwriteFreed, fwriteNew;
+    Figures own, processing, host, toFile, fwriteFreed, fwriteNew;
     std::size_t heapAdded = 0;
     long long hostCalls = 0;
     std::vector<std::string> kept;
@@ -334,7 +377,8 @@ SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nur
         kept.push_back(fresh);
 
         const ExportRun toNull = bench.exportInto(kNullDevice);
-        processing.values.push_back(toNull.seconds - toNull.hostSeconds);
+        own.values.push_back(toNull.seconds - toNull.hostSeconds);
+        processing.values.push_back(own.values.back() - double(toNull.hostCalls) * clockShare);
         host.values.push_back(toNull.hostSeconds);
         heapAdded = std::max(heapAdded, toNull.heapAdded);
         hostCalls = toNull.hostCalls;
@@ -357,6 +401,7 @@ SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nur
     const double triangles = double(bench.triangles());
     result.processingPerTriangle = processing.median() / triangles;
     const double ratio = processing.median() / fwriteFreed.median();
+    const double ownRatio = own.median() / fwriteFreed.median();
     const double heapBound = kHeapFactor * double(largest) + kHeapAllowance;
     const double capacityRatio = largest ? double(capacity) / double(largest) : 0.0;
     const bool fastEnough = !nurbs || ratio <= kProcessingBound;
@@ -365,10 +410,14 @@ SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nur
 
     std::printf(" NURBS %s: scene %zu bytes (%.1f per triangle); medians of %d (min-max)\n", tag.c_str(), bytes.size(),
                 double(bytes.size()) / triangles, kRuns);
-    printFigures("Export into the null device, own", processing, bytes.size());
+    printFigures("Export into the null device, own", own, bytes.size());
     printFigures("  inside the host", host, bytes.size());
     std::printf("  host calls: %lld per Export, %.1f per surface\n", hostCalls,
                 double(hostCalls) / double(bench.surfaces()));
+    printFigures("  own less the clock's caller side", processing, bytes.size());
+    std::printf("  own: %.2f x fwrite into just-freed pages; less %.1f ms of host clock on the caller's side "
+                "(%lld calls x %.1f ns): the processing\n",
+                ownRatio, double(hostCalls) * clockShare * 1e3, hostCalls, clockShare * 1e9);
     printFigures("Export into a new file", toFile, bytes.size());
     printFigures("fwrite into just-freed pages", fwriteFreed, bytes.size());
     printFigures("fwrite into a new file", fwriteNew, bytes.size());
@@ -387,8 +436,10 @@ SettingResult runSetting(ExportBench& bench, const std::string& folder, bool nur
 int run(const std::string& folder)
 {
     std::filesystem::current_path(folder);  // the plug-in keeps its settings file in the working folder
-    std::printf("host clock: %.1f ns a host call (its start and stop), about half of it on the plug-in's side\n",
-                hostClockSeconds() * 1e9);
+    const double clockShare = callerSideClockSeconds();
+    std::printf("host clock: %.1f ns a host call (its start and stop), %.1f ns of it on the caller's side "
+                "(an empty host call's time outside the host less the untimed call)\n",
+                hostClockSeconds() * 1e9, clockShare * 1e9);
     bool met = true;
     double firstPerTriangle[2] = {0.0, 0.0};
     double lastPerTriangle[2] = {0.0, 0.0};
@@ -397,7 +448,7 @@ int run(const std::string& folder)
         std::printf("part: %zu surfaces, %zu triangles, %d materials, chord height %.6g\n", bench.surfaces(),
                     bench.triangles(), kMaterials, bench.chordHeight());
         for (const bool nurbs : {true, false}) {
-            const SettingResult result = runSetting(bench, folder, nurbs);
+            const SettingResult result = runSetting(bench, folder, nurbs, clockShare);
             met = met && result.met;
             (s == 0 ? firstPerTriangle : lastPerTriangle)[nurbs ? 0 : 1] = result.processingPerTriangle;
         }

@@ -16,6 +16,7 @@
 #include "tnxSceneapi_oo.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,7 @@ public:
 };
 
 // Everything of the surface group between its flags and its animation.
-void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const std::set<int>& surfaceIds,
+void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const SurfaceIdSet& surfaceIds,
                          const std::vector<ProSurface>& surfaces, ProMdl model, const ComponentPath& fullPath)
 {
     client.sceneInterface()->setFlags(GroupFlags::kModelGeometry);
@@ -134,7 +135,8 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     }
 
     MaterialGroupMap groups;
-    std::set<int> ownIds;
+    std::vector<int> ownIdList;
+    ownIdList.reserve(surfaces.size());
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         int id = 0;
         const bool hasId = ProSurfaceIdGet(surfaces[i], &id) == PRO_TK_NO_ERROR;
@@ -145,9 +147,10 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
                                    hasModelTexture ? &modelTexture : nullptr);
         groups[record].push_back(static_cast<int>(i));
         if (hasId) {
-            ownIds.insert(id);
+            ownIdList.push_back(id);
         }
     }
+    const SurfaceIdSet ownIds(std::move(ownIdList));
 
     for (const auto& group : groups) {
         if (withNurbs) {
@@ -202,7 +205,7 @@ ProError collectSurface(ProSurface surface, ProError, ProAppData data)
         collected.surfaces.push_back(surface);
         int id = 0;
         if (ProSurfaceIdGet(surface, &id) == PRO_TK_NO_ERROR) {
-            collected.surfaceIds.insert(id);
+            collected.surfaceIds.push_back(id);
         }
     });
 }
@@ -238,9 +241,9 @@ ProError collectFacet(ProFacet facet, ProError, ProAppData data)
     return guardRequestCallback("the facet visit", [&] { visitData(data).facets.push_back(facet); });
 }
 
-void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vector<ProSurface> surfaces, ProMdl model,
-                        const ComponentPath& fullPath, const ComponentPath& levelPath, const std::string& name,
-                        const PlacementMatrix& placement, bool send)
+void exportSurfaceModel(CreoPlugin& plugin, const SurfaceIdSet& surfaceIds, const std::vector<ProSurface>& surfaces,
+                        ProMdl model, const ComponentPath& fullPath, const ComponentPath& levelPath,
+                        const std::string& name, const PlacementMatrix& placement, bool send)
 {
     tnx::tnxSceneapi_oo* client = plugin.writingClient();
     if (!client) {
@@ -271,7 +274,8 @@ void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& 
     (void)ProSolidFacetsetVisit(model, visitFacetSet, acceptEveryFacetSet, &data);
     stopIfRequestFailed(plugin);
     if (!data.surfaces.empty()) {
-        exportSurfaceModel(plugin, data.surfaceIds, data.surfaces, model, fullPath, levelPath, name, placement, send);
+        exportSurfaceModel(plugin, SurfaceIdSet(std::move(data.surfaceIds)), data.surfaces, model, fullPath, levelPath,
+                           name, placement, send);
     }
     if (!data.facets.empty()) {
         exportFacetModel(plugin, data.facets, model, fullPath, levelPath, name, placement, send);

@@ -4,10 +4,10 @@
 // placement; a second group of the same name for its facet sets.
 #pragma once
 
+#include "geometry/surface_id_set.h"
 #include "core/placement_matrix.h"
 #include "host/pro_types.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@ class CreoPlugin;
 struct GeometryVisitData {
     std::vector<ProSurface> surfaces;  // every accepted surface: the solid's, then each quilt's
     std::vector<ProFacet> facets;      // every facet of every facet set, in visit order
-    std::set<int> surfaceIds;          // the ids of `surfaces`
+    std::vector<int> surfaceIds;       // the ids of `surfaces`, in visit order
     ProMdl model = nullptr;            // the model whose geometry is collected
 };
 
@@ -32,9 +32,9 @@ void exportModelGeometry(CreoPlugin& plugin, ProMdl model, const ComponentPath& 
 
 // The surface side of exportModelGeometry: the model's group with one object
 // per material group, in MaterialRecordOrder.
-void exportSurfaceModel(CreoPlugin& plugin, std::set<int> surfaceIds, std::vector<ProSurface> surfaces, ProMdl model,
-                        const ComponentPath& fullPath, const ComponentPath& levelPath, const std::string& name,
-                        const PlacementMatrix& placement, bool send);
+void exportSurfaceModel(CreoPlugin& plugin, const SurfaceIdSet& surfaceIds, const std::vector<ProSurface>& surfaces,
+                        ProMdl model, const ComponentPath& fullPath, const ComponentPath& levelPath,
+                        const std::string& name, const PlacementMatrix& placement, bool send);
 
 // The visit callbacks; data is the GeometryVisitData. Filters answer 0 to
 // visit and PRO_TK_CONTINUE to skip; actions answer 0. An error inside any of

@@ -94,7 +94,7 @@ ProSurfaceTessellationInput makeTessellationInput(ProMdl model, double quality)
 
 void tessellateSurface(CreoPlugin& plugin, ProSurface surface, const MaterialRecord& record, ProMdl model,
                        const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
-                       const std::set<int>& surfaceIds, ProSurfaceTessellationInput modelInput, int32_t& vertexOffset,
+                       const SurfaceIdSet& surfaceIds, ProSurfaceTessellationInput modelInput, int32_t& vertexOffset,
                        const IntfSurfaceMap& surfaceMap)
 {
     const double quality = tessellationQualityOf(plugin.pluginSettings.tessellationQuality);

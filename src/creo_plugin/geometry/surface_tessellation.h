@@ -3,13 +3,13 @@
 // qualities, and the mesh appended to the material group's object.
 #pragma once
 
+#include "geometry/surface_id_set.h"
 #include "materials/material_record.h"
 #include "nurbs/intf_surface_map.h"
 #include "host/held.h"
 #include "host/pro_toolkit.h"
 
 #include <cstdint>
-#include <set>
 
 class CreoPlugin;
 
@@ -36,5 +36,5 @@ typedef Held<ProSurfaceTessellationInput, ProSurfacetessellationinputFree> Tesse
 // surface's NURBS objects afterwards, whether or not it gave triangles.
 void tessellateSurface(CreoPlugin& plugin, ProSurface surface, const MaterialRecord& record, ProMdl model,
                        const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
-                       const std::set<int>& surfaceIds, ProSurfaceTessellationInput modelInput, int32_t& vertexOffset,
+                       const SurfaceIdSet& surfaceIds, ProSurfaceTessellationInput modelInput, int32_t& vertexOffset,
                        const IntfSurfaceMap& surfaceMap);

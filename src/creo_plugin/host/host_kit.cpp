@@ -26,20 +26,29 @@ struct HostSlot {
     ProHostFunction function;
 };
 
+// What every trampoline reads: plain data, initialised before any code
+// runs, so a call reaches its host function without a guard or a call.
 struct KitState {
     bool started = false;
     bool pluginInitialized = false;
     ProAppId appId = nullptr;
     ProHostLookup lookup = nullptr;
     void* lookupContext = nullptr;
-    std::wstring textFolder;
-    std::wstring resourceFolder;
     HostSlot slots[FunctionCount] = {};
 };
 
-KitState& kit()
+KitState theKit;
+
+inline KitState& kit() { return theKit; }
+
+struct KitFolders {
+    std::wstring textFolder;
+    std::wstring resourceFolder;
+};
+
+KitFolders& folders()
 {
-    static KitState state;
+    static KitFolders state;
     return state;
 }
 
@@ -51,15 +60,15 @@ void forgetHost()
     state.appId = nullptr;
     state.lookup = nullptr;
     state.lookupContext = nullptr;
-    state.textFolder.clear();
-    state.resourceFolder.clear();
+    folders().textFolder.clear();
+    folders().resourceFolder.clear();
     for (HostSlot& slot : state.slots)
         slot = HostSlot{false, nullptr};
 }
 
 // The host function behind a trampoline, looked up once per start-up. Before
 // start-up (or after shut-down) there is no host and nothing is cached.
-ProHostFunction hostFunction(FunctionIndex index, const char* hostName)
+inline ProHostFunction hostFunction(FunctionIndex index, const char* hostName)
 {
     KitState& state = kit();
     if (!state.started)
@@ -72,8 +81,8 @@ ProHostFunction hostFunction(FunctionIndex index, const char* hostName)
     return slot.function;
 }
 
-const wchar_t* textFolderArgument() { return kit().textFolder.c_str(); }
-const wchar_t* resourceFolderArgument() { return kit().resourceFolder.c_str(); }
+const wchar_t* textFolderArgument() { return folders().textFolder.c_str(); }
+const wchar_t* resourceFolderArgument() { return folders().resourceFolder.c_str(); }
 
 // Folders: <application>/text for the message file and the icons, and
 // <application>/text/resource for icons and dialog resources when it exists.
@@ -87,8 +96,8 @@ int chooseFolders(const char* applicationFolder)
     std::string resource = platform::joinPath(text, "resource");
     if (!platform::isDirectory(resource))
         resource = text;
-    kit().textFolder = platform::utf8ToWide(text);
-    kit().resourceFolder = platform::utf8ToWide(resource);
+    folders().textFolder = platform::utf8ToWide(text);
+    folders().resourceFolder = platform::utf8ToWide(resource);
     return 0;
 }
 
@@ -97,8 +106,8 @@ int chooseFolders(const char* applicationFolder)
 namespace hostkit {
 
 bool isStarted() { return kit().started; }
-const std::wstring& textFolder() { return kit().textFolder; }
-const std::wstring& resourceFolder() { return kit().resourceFolder; }
+const std::wstring& textFolder() { return folders().textFolder; }
+const std::wstring& resourceFolder() { return folders().resourceFolder; }
 ProAppId applicationId() { return kit().appId; }
 
 }  // namespace hostkit

@@ -46,7 +46,7 @@ bool edgesWithin(const std::vector<int>& inner, const std::vector<int>& outer)
 }
 
 // Lists a record under its model surface's id, or as unmatched.
-void assignById(ProSurfacedata* record, const std::set<int>& surfaceIds, IntfSurfaceMap& surfaceMap,
+void assignById(ProSurfacedata* record, const SurfaceIdSet& surfaceIds, IntfSurfaceMap& surfaceMap,
                 std::vector<ProSurfacedata*>& unmatched)
 {
     const int id = surfaceDataId(record);
@@ -95,12 +95,14 @@ bool matchByContours(ProSurfacedata* record, const std::vector<ProSurface>& surf
 }
 
 // Calls `use` with each record of one kind in the interface data and its
-// index; a record the host does not give is passed over.
-template <typename Record, typename Use>
+// index; a record the host does not give is passed over. `expect` hears the
+// host's count first, so a table can be sized once.
+template <typename Record, typename Expect, typename Use>
 void forEachIntfRecord(ProIntfData* data, ProError (*count)(ProIntfData*, int*),
-                       ProError (*get)(ProIntfData*, int, Record**), Use use)
+                       ProError (*get)(ProIntfData*, int, Record**), Expect expect, Use use)
 {
     const int total = queried(0, [&](int* out) { return count(data, out); });
+    expect(static_cast<std::size_t>(std::max(total, 0)));
     for (int i = 0; i < total; ++i) {
         Record* record = nullptr;
         if (get(data, i, &record) == PRO_TK_NO_ERROR && record) {
@@ -111,7 +113,7 @@ void forEachIntfRecord(ProIntfData* data, ProError (*count)(ProIntfData*, int*),
 
 }  // namespace
 
-void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std::vector<ProSurface>& surfaces,
+void buildIntfSurfaceMap(ProMdl part, const SurfaceIdSet& surfaceIds, const std::vector<ProSurface>& surfaces,
                          ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
                          std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts)
 {
@@ -122,7 +124,8 @@ void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std
         return;
     }
 
-    forEachIntfRecord(data, ProIntfDataEdgeCount, ProIntfDataEdgeGet, [&](ProEdgedata* edge, int i) {
+    const auto expectEdges = [&](std::size_t total) { edgeIndex.reserve(total); };
+    forEachIntfRecord(data, ProIntfDataEdgeCount, ProIntfDataEdgeGet, expectEdges, [&](ProEdgedata* edge, int i) {
         const Held<ProEdgedata*, ProEdgedataMemoryFree> heldEdge(edge);
         int id = 0;
         if (ProEdgedataGet(edge, &id, nullptr, nullptr, nullptr) == PRO_TK_NO_ERROR) {
@@ -130,12 +133,14 @@ void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std
         }
     });
 
-    forEachIntfRecord(data, ProIntfDataSurfaceCount, ProIntfDataSurfaceGet,
+    const auto expectSurfaces = [&](std::size_t total) { surfaceMap.reserve(total); };
+    forEachIntfRecord(data, ProIntfDataSurfaceCount, ProIntfDataSurfaceGet, expectSurfaces,
                       [&](ProSurfacedata* record, int) { assignById(record, surfaceIds, surfaceMap, unmatched); });
 
     // Quilt records stay with the caller until the interface data goes: the
     // tables point into the surface records they list.
-    forEachIntfRecord(data, ProIntfDataQuiltCount, ProIntfDataQuiltGet, [&](ProQuiltdata* quilt, int) {
+    const auto anyQuilts = [](std::size_t) {};
+    forEachIntfRecord(data, ProIntfDataQuiltCount, ProIntfDataQuiltGet, anyQuilts, [&](ProQuiltdata* quilt, int) {
         quilts.push_back(quilt);
         const int count = hostArraySize(quilt->surfaces);
         for (int k = 0; k < count; ++k) {

@@ -4,10 +4,10 @@
 // (nurbs_surfaces.h) and their trim loops (trim_loops.h) read these tables.
 #pragma once
 
+#include "geometry/surface_id_set.h"
 #include "host/pro_types.h"
 
 #include <unordered_map>
-#include <set>
 #include <vector>
 
 // Interface edge index by edge id; hashed, as every edge of every trim
@@ -27,7 +27,7 @@ typedef std::vector<ProQuiltdata*> IntfQuiltRecords;
 // once allocated, also when the conversion fails) and `quilts` the quilt
 // records read; the caller releases both with releaseIntfData. The tables,
 // `unmatched` and `quilts` come in empty.
-void buildIntfSurfaceMap(ProMdl part, const std::set<int>& surfaceIds, const std::vector<ProSurface>& surfaces,
+void buildIntfSurfaceMap(ProMdl part, const SurfaceIdSet& surfaceIds, const std::vector<ProSurface>& surfaces,
                          ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
                          std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts);
 

@@ -114,7 +114,7 @@ void writeNurbsSurface(CreoPlugin& plugin, ProSurfacedata* interfaceSurface)
 
 void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, const MaterialRecord& record,
                        ProMdl model, const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
-                       const std::set<int>& surfaceIds, const IntfSurfaceMap& surfaceMap)
+                       const SurfaceIdSet& surfaceIds, const IntfSurfaceMap& surfaceMap)
 {
     const auto listed = surfaceMap.find(surfaceId);
     if (listed == surfaceMap.end()) {

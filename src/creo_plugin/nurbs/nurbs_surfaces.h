@@ -5,13 +5,13 @@
 // each its B-spline patch followed by its trim loops (trim_loops.h).
 #pragma once
 
+#include "geometry/surface_id_set.h"
 #include "materials/material_record.h"
 #include "host/pro_types.h"
 #include "nurbs/intf_surface_map.h"
 #include "nurbs/nurbs_patch.h"
 
 #include <cstdint>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +29,7 @@ void writeNurbsSurface(CreoPlugin& plugin, ProSurfacedata* interfaceSurface);
 // material group's material.
 void writeSurfaceNurbs(CreoPlugin& plugin, ProSurface surface, int surfaceId, const MaterialRecord& record,
                        ProMdl model, const char* modelName, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
-                       const std::set<int>& surfaceIds, const IntfSurfaceMap& surfaceMap);
+                       const SurfaceIdSet& surfaceIds, const IntfSurfaceMap& surfaceMap);
 
 // The patch as the host gives it (ProBsplinesrfdataGet) turned into what is
 // written, refilling the patch's arrays in place. False, with `patch`

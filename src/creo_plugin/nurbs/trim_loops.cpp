@@ -193,7 +193,7 @@ bool hasCurve(ProCurvedata* curve)
 // loop: the side on this surface, else a side on no exported surface; -1 when
 // neither has a curve.
 int chooseSide(const int (&surfaceIds)[2], ProCurvedata* const (&curves)[2], int surfaceId,
-               const std::set<int>& exported)
+               const SurfaceIdSet& exported)
 {
     int side = surfaceIds[0] == surfaceId ? 0 : (surfaceIds[1] == surfaceId ? 1 : -1);
     if (side >= 0 && hasCurve(curves[side])) {
@@ -202,6 +202,33 @@ int chooseSide(const int (&surfaceIds)[2], ProCurvedata* const (&curves)[2], int
     side = exported.count(surfaceIds[0]) == 0 ? 0 : (exported.count(surfaceIds[1]) == 0 ? 1 : -1);
     return side >= 0 && hasCurve(curves[side]) ? side : -1;
 }
+
+// An edge's two side curves, released in the order they were held when the
+// scope ends, but for one handed on to the loop.
+struct SideCurves {
+    ProCurvedata* held[2] = {nullptr, nullptr};
+    int count = 0;
+
+    SideCurves() = default;
+    ~SideCurves()
+    {
+        for (int k = 0; k < count; ++k) {
+            releaseCurve(held[k]);
+        }
+    }
+    SideCurves(const SideCurves&) = delete;
+    SideCurves& operator=(const SideCurves&) = delete;
+
+    void hold(ProCurvedata* curve) { held[count++] = curve; }
+    void handOn(ProCurvedata* curve)
+    {
+        for (int k = 0; k < count; ++k) {
+            if (held[k] == curve) {
+                held[k] = nullptr;  // releaseCurve passes over null
+            }
+        }
+    }
+};
 
 // The edge's curve for the loop, oriented as the loop runs, or null.
 ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
@@ -222,18 +249,17 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
     const Held<ProEdgedata*, ProEdgedataMemoryFree> heldEdge(edgeData);
 
     ProCurvedata* curves[2] = {nullptr, nullptr};
-    CurveList held;
-    HeldCurves release(held);
+    SideCurves held;
     ProCurvedata* chosen = nullptr;
     if (ProCurvedataAlloc(&curves[0]) == PRO_TK_NO_ERROR && curves[0]) {
-        held.push_back(curves[0]);
+        held.hold(curves[0]);
     }
     if (ProCurvedataAlloc(&curves[1]) == PRO_TK_NO_ERROR && curves[1]) {
-        held.push_back(curves[1]);
+        held.hold(curves[1]);
     }
     int surfaceIds[2] = {0, 0};
     int directions[2] = {0, 0};
-    if (held.size() == 2 && ProEdgedataGet(edgeData, nullptr, surfaceIds, directions, curves) == PRO_TK_NO_ERROR) {
+    if (held.count == 2 && ProEdgedataGet(edgeData, nullptr, surfaceIds, directions, curves) == PRO_TK_NO_ERROR) {
         const int surfaceId = queried(0, [&](int* out) { return ProSurfaceIdGet(visit.surface, out); });
         const int side = chooseSide(surfaceIds, curves, surfaceId, visit.surfaceIds);
         int type = PRO_CURVE_TYPE_NONE;
@@ -244,7 +270,7 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
                 chosen = reversedCopy(curves[side]);  // null when it cannot be reversed
             } else {
                 chosen = curves[side];
-                held.erase(std::find(held.begin(), held.end(), chosen));
+                held.handOn(chosen);
             }
         }
     }
@@ -254,7 +280,7 @@ ProCurvedata* edgeLoopCurve(ProEdge edge, ContourVisitData& visit)
 }  // namespace
 
 ContourVisitData::ContourVisitData(ProMdl model_, ProSurface surface_, ProIntfData* interfaceData_,
-                                   const IntfEdgeIndex& edgeIndex_, const std::set<int>& surfaceIds_)
+                                   const IntfEdgeIndex& edgeIndex_, const SurfaceIdSet& surfaceIds_)
     : model(model_), surface(surface_), interfaceData(interfaceData_), edgeIndex(edgeIndex_), surfaceIds(surfaceIds_)
 {}
 

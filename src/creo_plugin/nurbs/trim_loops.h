@@ -10,10 +10,10 @@
 // readable B-spline curves ever enter a list.
 #pragma once
 
+#include "geometry/surface_id_set.h"
 #include "nurbs/intf_surface_map.h"
 #include "host/pro_types.h"
 
-#include <set>
 #include <vector>
 
 class CreoPlugin;
@@ -25,7 +25,7 @@ typedef std::vector<ProCurvedata*> CurveList;
 // listed when it goes are released.
 struct ContourVisitData {
     ContourVisitData(ProMdl model, ProSurface surface, ProIntfData* interfaceData, const IntfEdgeIndex& edgeIndex,
-                     const std::set<int>& surfaceIds);
+                     const SurfaceIdSet& surfaceIds);
     ~ContourVisitData();
     ContourVisitData(const ContourVisitData&) = delete;
     ContourVisitData& operator=(const ContourVisitData&) = delete;
@@ -37,7 +37,7 @@ struct ContourVisitData {
     // The model's exported surfaces: read only, and alive for the whole
     // surface export, so every NURBS object reads the caller's set rather
     // than copying it (a copy per object grows with the square of the surfaces).
-    const std::set<int>& surfaceIds;
+    const SurfaceIdSet& surfaceIds;
     CurveList curves;  // the current contour's curves; empty between contours
 };
 

@@ -230,11 +230,11 @@ void tnxScene_api_file::writeIndented(const char* format, ...)
 
 // writeIndented("%s", text) for a text shorter than the buffer, without
 // formatting.
-void tnxScene_api_file::writeIndentedText(const char* text)
+void tnxScene_api_file::writeIndentedText(const char* text, size_t length)
 {
     if (!file)
         return;
-    emitIndented(text, std::strlen(text));
+    emitIndented(text, length);
     pieceDone();
 }
 
@@ -277,11 +277,11 @@ void tnxScene_api_file::writeRaw(const char* format, ...)
 }
 
 // writeRaw("%s", text) without formatting.
-void tnxScene_api_file::writeRawText(const char* text)
+void tnxScene_api_file::writeRawText(const char* text, size_t length)
 {
     if (!file)
         return;
-    appendPiece(text, std::strlen(text));
+    appendPiece(text, length);
     pieceDone();
 }
 

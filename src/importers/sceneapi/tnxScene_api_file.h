@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 class tnxScene_api_file : public tnxScene_api {
 public:
@@ -115,9 +116,13 @@ private:
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
-    void writeRawText(const char* text);
+    // The plain-text writes take the length where they are called, so a
+    // literal's is known when compiled.
+    void writeRawText(const char* text) { writeRawText(text, std::strlen(text)); }
+    void writeRawText(const char* text, size_t length);
     void writeIndentedV(const char* format, va_list args);
-    void writeIndentedText(const char* text);
+    void writeIndentedText(const char* text) { writeIndentedText(text, std::strlen(text)); }
+    void writeIndentedText(const char* text, size_t length);
     void writeIndentation();
     void writeQuoted(const char* text);
     void writeQuotedFlush(const char* text);
