@@ -35,16 +35,6 @@ void designate(ProCmdId id, const char* label, const char* help, const char* des
 
 ProCmdAccessState commandAlwaysAvailable(ProCmdAccessMode) { return PRO_CMD_ACCESS_AVAILABLE; }
 
-void showSelectionModeIcons(CreoPlugin& plugin)
-{
-    const bool manual = plugin.pluginSettings.selectionMode == 1;
-    // A missing icon changes nothing else.
-    const char* const checked = "zv_update_checked.png";
-    const char* const unchecked = "zv_update_unchecked.png";
-    (void)ProCmdIconSet(plugin.manualSelectionCommandId, manual ? checked : unchecked);
-    (void)ProCmdIconSet(plugin.automaticSelectionCommandId, manual ? unchecked : checked);
-}
-
 void registerCommands(CreoPlugin& plugin)
 {
     addCommand(commandName("ZV%d_Manual_Selection"), onManualSelectionCommand, plugin.manualSelectionCommandId);
@@ -54,7 +44,7 @@ void registerCommands(CreoPlugin& plugin)
                plugin.automaticSelectionCommandId);
     designate(plugin.automaticSelectionCommandId, "zelvanePluginSettingsAutomatic",
               "zelvanePluginSettingsAutomaticHelp", "zelvanePluginSettingsAutomaticHelp");
-    showSelectionModeIcons(plugin);
+    plugin.showSelectionModeIcons();
 
     const std::string settingsName = commandName("ZV%d_Plugin_Settings");
     const std::string renderName = commandName("ZV%d_Plugin_Render");

@@ -1,5 +1,4 @@
-// The six commands the plug-in adds to the host, their actions, and the
-// icons that show the selection mode.
+// The six commands the plug-in adds to the host and their actions.
 #pragma once
 
 #include "host/pro_types.h"
@@ -21,7 +20,3 @@ int onSettingsCommand(ProCmdId command, ProAppData data);
 int onRenderCommand(ProCmdId command, ProAppData data);
 int onExportCommand(ProCmdId command, ProAppData data);
 int onUpdateCommand(ProCmdId command, ProAppData data);
-
-// The "zv_update_checked.png" / "zv_update_unchecked.png" pair on the two
-// selection commands for the plug-in's current selection mode.
-void showSelectionModeIcons(CreoPlugin& plugin);

@@ -12,7 +12,7 @@ void switchSelectionMode(bool manual)
 {
     CreoPlugin& plugin = currentPlugin();
     plugin.pluginSettings.selectionMode = manual ? 1 : 0;
-    showSelectionModeIcons(plugin);
+    plugin.showSelectionModeIcons();
     saveSettings(plugin);
     // A missing icon changes nothing else.
     (void)ProCmdIconSet(plugin.manualSelectionCommandId, manual ? "checked.png" : "unchecked.png");

@@ -1,7 +1,7 @@
 #include "core/creo_plugin.h"
 
-#include "commands/commands.h"
 #include "core/settings_file.h"
+#include "host/pro_toolkit.h"
 
 #include "tnxSceneapi_oo.h"
 
@@ -31,7 +31,17 @@ void CreoPlugin::setIncludeNURBS(bool value) { pluginSettings.includeNURBS = val
 void CreoPlugin::setSelectionMode(bool manual)
 {
     pluginSettings.selectionMode = manual ? 1 : 0;
-    showSelectionModeIcons(*this);
+    showSelectionModeIcons();
+}
+
+void CreoPlugin::showSelectionModeIcons() const
+{
+    const bool manual = isManualSelection();
+    // A missing icon changes nothing else.
+    const char* const checked = "zv_update_checked.png";
+    const char* const unchecked = "zv_update_unchecked.png";
+    (void)ProCmdIconSet(manualSelectionCommandId, manual ? checked : unchecked);
+    (void)ProCmdIconSet(automaticSelectionCommandId, manual ? unchecked : checked);
 }
 
 void CreoPlugin::setPromptForMechanism(bool value) { pluginSettings.promptForMechanism = value; }

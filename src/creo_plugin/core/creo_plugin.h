@@ -43,6 +43,9 @@ public:
     void setIncludeNURBS(bool value);
     // Sets the mode and shows it on the two selection commands' icons; saves nothing.
     void setSelectionMode(bool manual);
+    // The "zv_update_checked.png" / "zv_update_unchecked.png" pair on the two
+    // selection commands for the current selection mode.
+    void showSelectionModeIcons() const;
     void setPromptForMechanism(bool value);
     void setSeparateMaterials(bool value);
     // Remembers the current quality as the previous one first.
