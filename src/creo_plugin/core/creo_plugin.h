@@ -3,7 +3,7 @@
 // the export layers read. Reached through ThePlugin.
 #pragma once
 
-#include "geometry/mesh_buffers.h"
+#include "core/mesh_buffers.h"
 #include "core/path_tables.h"
 #include "core/plugin_settings.h"
 #include "host/pro_types.h"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "materials/material_record.h"
-#include "geometry/mesh_buffers.h"
+#include "core/mesh_buffers.h"
 #include "host/pro_types.h"
 
 #include <cstdint>
