@@ -7,8 +7,8 @@
 #include "core/path_tables.h"
 #include "core/plugin_settings.h"
 #include "host/pro_types.h"
-#include "nurbs/nurbs_patch.h"
-#include "nurbs/trim_buffers.h"
+#include "core/nurbs_patch.h"
+#include "core/trim_buffers.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "materials/material_record.h"
 #include "host/pro_types.h"
 #include "nurbs/intf_surface_map.h"
-#include "nurbs/nurbs_patch.h"
+#include "core/nurbs_patch.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -6,7 +6,7 @@
 #include "host/host_array.h"
 #include "host/pro_toolkit.h"
 #include "host/queried.h"
-#include "nurbs/trim_buffers.h"
+#include "core/trim_buffers.h"
 
 #include "tnxScene_api.h"
 

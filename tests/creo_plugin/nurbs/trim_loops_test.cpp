@@ -4,7 +4,7 @@
 // every curve record and array goes back to the host.
 #include "core/creo_plugin.h"
 #include "nurbs_test_support.h"
-#include "nurbs/trim_buffers.h"
+#include "core/trim_buffers.h"
 #include "nurbs/trim_loops.h"
 
 namespace {
