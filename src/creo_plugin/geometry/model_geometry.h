@@ -4,7 +4,7 @@
 // placement; a second group of the same name for its facet sets.
 #pragma once
 
-#include "geometry/surface_id_set.h"
+#include "nurbs/surface_id_set.h"
 #include "core/placement_matrix.h"
 #include "host/pro_types.h"
 

@@ -3,7 +3,7 @@
 // qualities, and the mesh appended to the material group's object.
 #pragma once
 
-#include "geometry/surface_id_set.h"
+#include "nurbs/surface_id_set.h"
 #include "materials/material_record.h"
 #include "nurbs/intf_surface_map.h"
 #include "host/held.h"

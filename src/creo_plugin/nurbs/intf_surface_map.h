@@ -4,7 +4,7 @@
 // (nurbs_surfaces.h) and their trim loops (trim_loops.h) read these tables.
 #pragma once
 
-#include "geometry/surface_id_set.h"
+#include "nurbs/surface_id_set.h"
 #include "host/pro_types.h"
 
 #include <unordered_map>

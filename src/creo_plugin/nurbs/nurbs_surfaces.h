@@ -5,7 +5,7 @@
 // each its B-spline patch followed by its trim loops (trim_loops.h).
 #pragma once
 
-#include "geometry/surface_id_set.h"
+#include "nurbs/surface_id_set.h"
 #include "materials/material_record.h"
 #include "host/pro_types.h"
 #include "nurbs/intf_surface_map.h"

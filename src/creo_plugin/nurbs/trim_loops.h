@@ -10,7 +10,7 @@
 // readable B-spline curves ever enter a list.
 #pragma once
 
-#include "geometry/surface_id_set.h"
+#include "nurbs/surface_id_set.h"
 #include "nurbs/intf_surface_map.h"
 #include "host/pro_types.h"
 
