@@ -1,6 +1,6 @@
 #include "commands/export_dialogs.h"
 
-#include "dialogs/dialog_grid.h"
+#include "host/dialog_grid.h"
 #include "commands/file_dialog_start.h"
 #include "host/host_entry_guard.h"
 #include "core/message_file.h"

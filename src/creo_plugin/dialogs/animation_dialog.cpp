@@ -1,7 +1,7 @@
 #include "dialogs/animation_dialog.h"
 
 #include "core/creo_plugin.h"
-#include "dialogs/dialog_grid.h"
+#include "host/dialog_grid.h"
 #include "commands/file_dialog_start.h"
 #include "animation/frame_file.h"
 #include "host/host_entry_guard.h"

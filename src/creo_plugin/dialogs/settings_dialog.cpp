@@ -1,7 +1,7 @@
 #include "dialogs/settings_dialog.h"
 
 #include "core/creo_plugin.h"
-#include "dialogs/dialog_grid.h"
+#include "host/dialog_grid.h"
 #include "host/host_entry_guard.h"
 #include "core/message_file.h"
 #include "requests/requests.h"

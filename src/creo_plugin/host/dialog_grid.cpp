@@ -1,4 +1,4 @@
-#include "dialogs/dialog_grid.h"
+#include "host/dialog_grid.h"
 
 ProUIGridopts gridAt(int row, int column, int columns)
 {
