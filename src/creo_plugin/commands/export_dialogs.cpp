@@ -1,7 +1,7 @@
 #include "commands/export_dialogs.h"
 
 #include "host/dialog_grid.h"
-#include "commands/file_dialog_start.h"
+#include "host/file_dialog_start.h"
 #include "host/host_entry_guard.h"
 #include "core/message_file.h"
 #include "host/pro_toolkit.h"

@@ -2,7 +2,7 @@
 
 #include "core/creo_plugin.h"
 #include "host/dialog_grid.h"
-#include "commands/file_dialog_start.h"
+#include "host/file_dialog_start.h"
 #include "animation/frame_file.h"
 #include "host/host_entry_guard.h"
 #include "core/message_file.h"

@@ -1,4 +1,4 @@
-#include "commands/file_dialog_start.h"
+#include "host/file_dialog_start.h"
 
 #include "host/pro_types.h"
 
