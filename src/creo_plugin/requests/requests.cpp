@@ -1,6 +1,6 @@
 #include "requests/requests.h"
 
-#include "dialogs/animation_dialog.h"
+#include "animation/animation_dialog.h"
 #include "requests/assembly_walk.h"
 #include "core/creo_plugin.h"
 #include "core/path_tables.h"

@@ -2,7 +2,7 @@
 // simulated host before a request when the mechanism prompt is on, with
 // Browse answered by the host's open dialog, and Export reading the frame
 // file into the plug-in's table.
-#include "dialogs/animation_dialog.h"
+#include "animation/animation_dialog.h"
 #include "core/creo_plugin.h"
 #include "dialog_test_support.h"
 #include "in_process_host.h"

@@ -1,4 +1,4 @@
-#include "dialogs/animation_dialog.h"
+#include "animation/animation_dialog.h"
 
 #include "core/creo_plugin.h"
 #include "host/dialog_grid.h"
