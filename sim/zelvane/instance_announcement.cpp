@@ -33,7 +33,7 @@ bool writeAnnouncement(const std::string& runDir, const InstanceInfo& info)
     for (const std::string& name : info.modelSets)
         sets->InsertNewChildElement("modelset")->SetAttribute("name", name.c_str());
 
-    return writeFileWhole(announcementPath(runDir, info.processId), "w",
+    return writeFileWhole(announcementPath(runDir, info.processId),
                           [&doc](FILE* file) { return doc.SaveFile(file) == tinyxml2::XML_SUCCESS; });
 }
 

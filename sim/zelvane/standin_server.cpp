@@ -93,7 +93,7 @@ bool StandinServer::saveScene(const std::string& data, std::string& path)
     std::snprintf(name, sizeof name, "scene-%lld-%04d.zvs", static_cast<long long>(info.processId), sceneCount);
     path = platform::joinPath(options.scenesDir, name);
     return writeFileWhole(
-        path, "wb", [&data](FILE* file) { return std::fwrite(data.data(), 1, data.size(), file) == data.size(); });
+        path, [&data](FILE* file) { return std::fwrite(data.data(), 1, data.size(), file) == data.size(); });
 }
 
 void StandinServer::serve(int connection, const volatile std::sig_atomic_t& stop)

@@ -4,15 +4,14 @@
 
 namespace zelvane_sim {
 
-bool writeFileWhole(const std::string& path, const char* mode, const std::function<bool(FILE*)>& write)
+bool writeFileWhole(const std::string& path, const std::function<bool(FILE*)>& write)
 {
     std::string temporary;
-    if (!platform::createFileBeside(path, temporary))
+    FILE* file = platform::createFileBeside(path, temporary);
+    if (file == nullptr)
         return false;
-    FILE* file = platform::openFile(temporary, mode);
-    bool ok = file != nullptr && write(file);
-    if (file != nullptr)
-        ok = std::fclose(file) == 0 && ok;
+    bool ok = write(file);
+    ok = std::fclose(file) == 0 && ok;
     if (ok && platform::replaceFile(temporary, path))
         return true;
     platform::removeRegularFile(temporary);

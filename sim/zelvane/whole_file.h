@@ -9,9 +9,9 @@
 
 namespace zelvane_sim {
 
-// `write` fills the new file, opened with `mode`, and answers false when it
-// could not. False when any step fails; the new file is then gone and the
-// target is as it was.
-bool writeFileWhole(const std::string& path, const char* mode, const std::function<bool(FILE*)>& write);
+// `write` fills the new file (binary, written through the stream it was
+// created with) and answers false when it could not. False when any step
+// fails; the new file is then gone and the target is as it was.
+bool writeFileWhole(const std::string& path, const std::function<bool(FILE*)>& write);
 
 }  // namespace zelvane_sim

@@ -44,14 +44,23 @@ enum class PathKind { Missing, RegularFile, Other };
 PathKind pathKind(const std::string& utf8Path);
 
 // Creates a new empty file in the folder of `target` (the current folder for
-// a bare name), under a name no other file has, and returns its path in
-// `created`. Being in the same folder, it can later replace the target in one
-// step (replaceFile). False (errno set) when no file can be created there.
-bool createFileBeside(const std::string& target, std::string& created);
+// a bare name), under a name no other file has, returns its path in
+// `created` and the file itself open (createNewFile). Being in the same
+// folder, it can later replace the target in one step (replaceFile). Null
+// (errno set) when no file can be created there.
+FILE* createFileBeside(const std::string& target, std::string& created);
 
-// Creates the empty file, only when nothing exists at that path. False
-// (errno set, EEXIST when something does) otherwise.
-bool createNewFile(const std::string& utf8Path);
+// Creates the empty file, only when nothing exists at that path, and returns
+// it open for writing and reading, binary, not inherited by processes started
+// later. What is written goes to the file created, whatever takes its name
+// afterwards. Null (errno set, EEXIST when something exists) otherwise.
+FILE* createNewFile(const std::string& utf8Path);
+
+// True when nothing is at the path, or a file that would open for writing; it
+// is opened without being changed and closed again. False (errno set) when
+// the file is there and refuses writing. Windows: also false for a file with
+// the read-only attribute.
+bool isWritableOrMissing(const std::string& utf8Path);
 
 // Moves the file `from` to `to`, replacing a file `to` in one step. False
 // (errno set) when it fails; both files are then as they were.
@@ -64,10 +73,12 @@ bool replaceFile(const std::string& from, const std::string& to);
 // itself (its links are not followed here).
 bool resolveLinks(const std::string& utf8Path, std::string& resolved);
 
-// Gives the file `to` the permission bits of the regular file `from`; true,
-// changing nothing, when `from` names no file. False (errno set) when they
-// cannot be read or set. Windows: nothing to copy, true.
-bool copyFileMode(const std::string& from, const std::string& to);
+// Gives the open file `to` the permission bits of the regular file `from`,
+// and its group where the user may give it (a refusal there is no failure);
+// true, changing nothing, when `from` names no file. Set through the open
+// file, never by name. False (errno set) when the bits cannot be read or set.
+// Windows: nothing to copy, true.
+bool copyModeAndGroup(const std::string& from, FILE* to);
 
 // True for a path that does not depend on the current folder: "/..." here;
 // "X:\...", "X:/..." or "\\server\..." on Windows.

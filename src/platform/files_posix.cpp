@@ -106,11 +106,27 @@ PathKind pathKind(const std::string& utf8Path)
     return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
-bool createNewFile(const std::string& utf8Path)
+FILE* createNewFile(const std::string& utf8Path)
 {
-    const int fd = open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(utf8Path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return nullptr;
+    FILE* file = fdopen(fd, "wb+");
+    if (!file) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+bool isWritableOrMissing(const std::string& utf8Path)
+{
+    // Neither emptied nor waited for (a FIFO), never made the controlling
+    // terminal.
+    const int fd = open(utf8Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
     close(fd);
     return true;
 }
@@ -144,14 +160,19 @@ bool resolveLinks(const std::string& utf8Path, std::string& resolved)
     return false;
 }
 
-bool copyFileMode(const std::string& from, const std::string& to)
+bool copyModeAndGroup(const std::string& from, FILE* to)
 {
     struct stat status;
     if (stat(from.c_str(), &status) != 0)
         return errno == ENOENT;
     if (!S_ISREG(status.st_mode))
         return true;
-    return chmod(to.c_str(), status.st_mode & 07777) == 0;
+    // The group first: a change of group may clear the set-id bits.
+    const int fd = fileno(to);
+    if (fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0) {
+        // Not a group of the user's: the file keeps the one it was made with.
+    }
+    return fchmod(fd, status.st_mode & 07777) == 0;
 }
 
 }  // namespace platform

@@ -97,12 +97,34 @@ PathKind pathKind(const std::string& utf8Path)
     return (attributes & notPlain) == 0 ? PathKind::RegularFile : PathKind::Other;
 }
 
-bool createNewFile(const std::string& utf8Path)
+FILE* createNewFile(const std::string& utf8Path)
 {
-    const int fd = _wopen(utf8ToWide(utf8Path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+    const int fd = _wopen(utf8ToWide(utf8Path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                           _S_IREAD | _S_IWRITE);
     if (fd < 0)
+        return nullptr;
+    FILE* file = _fdopen(fd, "wb+");
+    if (!file) {
+        const int error = errno;
+        _close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+bool isWritableOrMissing(const std::string& utf8Path)
+{
+    // The attribute is asked for on its own too: Wine run as root opens a
+    // read-only file for writing all the same.
+    const std::wstring path = utf8ToWide(utf8Path);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        errno = EACCES;
         return false;
+    }
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
+        return errno == ENOENT;
     _close(fd);
     return true;
 }
@@ -124,7 +146,7 @@ bool resolveLinks(const std::string& utf8Path, std::string& resolved)
     return true;
 }
 
-bool copyFileMode(const std::string&, const std::string&) { return true; }
+bool copyModeAndGroup(const std::string&, FILE*) { return true; }
 
 bool isAbsolutePath(const std::string& utf8Path)
 {

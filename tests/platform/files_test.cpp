@@ -161,14 +161,19 @@ TEST(FilesTest, FileBesideTheTargetReplacesItInOneStep)
     EXPECT_EQ(platform::pathKind(dir.path()), platform::PathKind::Other);
     EXPECT_EQ(platform::pathKind(platform::joinPath(target, "below-a-file")), platform::PathKind::Missing);
 
-    // Two new files, each of its own name, both in the target's folder.
+    // Two new files, each of its own name, both in the target's folder, each
+    // open for writing.
     std::string first, second;
-    ASSERT_TRUE(platform::createFileBeside(target, first));
-    ASSERT_TRUE(platform::createFileBeside(target, second));
+    FILE* firstFile = platform::createFileBeside(target, first);
+    FILE* secondFile = platform::createFileBeside(target, second);
+    ASSERT_NE(firstFile, nullptr);
+    ASSERT_NE(secondFile, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(platform::folderPrefix(first), platform::folderPrefix(target));
     EXPECT_EQ(contentOf(first), "");
-    putContent(first, "new");
+    std::fputs("new", firstFile);
+    EXPECT_EQ(std::fclose(firstFile), 0);
+    EXPECT_EQ(std::fclose(secondFile), 0);
     EXPECT_TRUE(platform::replaceFile(first, target));
     EXPECT_EQ(contentOf(target), "new");
     EXPECT_EQ(platform::pathKind(first), platform::PathKind::Missing);
@@ -176,7 +181,7 @@ TEST(FilesTest, FileBesideTheTargetReplacesItInOneStep)
 
     // No file can be made in a missing folder.
     std::string none;
-    EXPECT_FALSE(platform::createFileBeside(platform::joinPath(dir.path(), "missing/scene.zvs"), none));
+    EXPECT_EQ(platform::createFileBeside(platform::joinPath(dir.path(), "missing/scene.zvs"), none), nullptr);
     EXPECT_TRUE(none.empty());
 }
 
@@ -214,23 +219,43 @@ TEST(FilesTest, LinksResolveToTheFileTheyEndAt)
     EXPECT_EQ(errno, ELOOP);
 }
 
-TEST(FilesTest, CopyFileModeGivesThePermissionBits)
+// The new file is written and given the permission bits through the stream
+// it was created with: a link put at its name afterwards leaves the file the
+// link names as it was, and a read-only mode still lets the stream write.
+TEST(FilesTest, TheNewFileIsWrittenAndGivenItsModeThroughItsOwnStream)
 {
     TempDir dir;
     const std::string from = platform::joinPath(dir.path(), "from");
-    const std::string to = platform::joinPath(dir.path(), "to");
+    const std::string kept = platform::joinPath(dir.path(), "kept");
+    const std::string moved = platform::joinPath(dir.path(), "moved");
     putContent(from, "a");
-    putContent(to, "b");
+    putContent(kept, "private");
+    ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
     for (mode_t mode : {0640u, 0444u, 0751u}) {
         ASSERT_EQ(chmod(from.c_str(), mode), 0);
-        EXPECT_TRUE(platform::copyFileMode(from, to));
+        std::string created;
+        FILE* file = platform::createFileBeside(from, created);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(rename(created.c_str(), moved.c_str()), 0);
+        ASSERT_EQ(symlink(kept.c_str(), created.c_str()), 0);
+        EXPECT_TRUE(platform::copyModeAndGroup(from, file));
+        std::fputs("new", file);
+        EXPECT_EQ(std::fclose(file), 0);
         struct stat status;
-        ASSERT_EQ(stat(to.c_str(), &status), 0);
+        ASSERT_EQ(stat(moved.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, mode);
+        EXPECT_EQ(contentOf(moved), "new");
+        ASSERT_EQ(stat(kept.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        EXPECT_EQ(contentOf(kept), "private");
+        ASSERT_EQ(unlink(created.c_str()), 0);
     }
-    // Nothing to copy from a missing file; a missing `to` fails.
-    EXPECT_TRUE(platform::copyFileMode(platform::joinPath(dir.path(), "none"), to));
-    EXPECT_FALSE(platform::copyFileMode(from, platform::joinPath(dir.path(), "none")));
+    // Nothing to copy from a missing file.
+    std::string created;
+    FILE* file = platform::createFileBeside(from, created);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(platform::copyModeAndGroup(platform::joinPath(dir.path(), "none"), file));
+    std::fclose(file);
 }
 #endif
 

@@ -327,9 +327,17 @@ bool exportToFile(CreoPlugin& plugin)
         reportExportFailure(fileName, "the symbolic link could not be followed");
         return false;
     }
+    // A file the user could not write in place is refused, as it was when
+    // the scene was written into it. The scene is written through the very
+    // file created beside it (its name could be taken over meanwhile), which
+    // takes the mode and group of the scene it replaces before any is written.
     std::string temporary;
+    FILE* created = nullptr;
     const bool viaTemporary = fileName != "-" && platform::pathKind(target) != platform::PathKind::Other;
-    if (viaTemporary && !platform::createFileBeside(target, temporary)) {
+    if (viaTemporary && platform::isWritableOrMissing(target)) {
+        created = platform::createFileBeside(target, temporary);
+    }
+    if (viaTemporary && !created) {
         std::perror("opening file");
         reportExportFailure(fileName, ("could not open file: \"" + fileName + "\"").c_str());
         return false;
@@ -337,17 +345,22 @@ bool exportToFile(CreoPlugin& plugin)
     const std::string& openedName = viaTemporary ? temporary : fileName;
 
     std::unique_ptr<tnx::LightFileFactory> source;
-    try {
-        source.reset(new tnx::LightFileFactory(openedName));
-    } catch (const std::exception& error) {
-        // The source names the file it opened; the user knows the chosen one.
-        std::string reason = error.what();
-        const size_t at = viaTemporary ? reason.find(temporary) : std::string::npos;
-        if (at != std::string::npos) {
-            reason.replace(at, temporary.size(), fileName);
+    std::string reason;
+    if (viaTemporary && !platform::copyModeAndGroup(target, created)) {
+        std::perror("replacing file");
+        reason = "could not replace the file";
+    } else {
+        try {
+            source.reset(viaTemporary ? new tnx::LightFileFactory(created, fileName)
+                                      : new tnx::LightFileFactory(fileName));
+        } catch (const std::exception& error) {
+            reason = error.what();
         }
+    }
+    if (!source) {
         reportExportFailure(fileName, reason.c_str());
         if (viaTemporary) {
+            std::fclose(created);  // not taken over by a source that failed
             platform::removeRegularFile(temporary);
         }
         return false;
@@ -371,9 +384,7 @@ bool exportToFile(CreoPlugin& plugin)
         reportExportFailure(fileName, "unknown error");
     }
     source.reset();
-    // The new file takes the mode of the scene it replaces.
-    if (written && viaTemporary &&
-        (!platform::copyFileMode(target, temporary) || !platform::replaceFile(temporary, target))) {
+    if (written && viaTemporary && !platform::replaceFile(temporary, target)) {
         std::perror("replacing file");
         reportExportFailure(fileName, "could not replace the file");
         written = false;

@@ -20,27 +20,41 @@ FILE* openUtf8File(const std::string& name, const char* mode) { return platform:
 
 LightFileFactory::LightFileFactory(const std::string& fileName) : writer(nullptr), file(nullptr)
 {
+    FILE* opened = nullptr;
     if (fileName == "-") {
-        file = platform::takeOverStandardOutput();
+        opened = platform::takeOverStandardOutput();
     } else {
         // Binary, for writing and reading; an existing file is emptied.
-        file = openUtf8File(fileName, "wb+");
+        opened = openUtf8File(fileName, "wb+");
     }
-    if (!file) {
+    if (!opened) {
         perror("opening file");
         throw std::runtime_error("could not open file: \"" + fileName + "\"");
     }
+    try {
+        startWriting(opened);
+    } catch (...) {
+        fclose(opened);
+        throw;
+    }
+}
+
+LightFileFactory::LightFileFactory(FILE* stream, const std::string& fileName) : writer(nullptr), file(nullptr)
+{
+    if (!stream) {
+        throw std::runtime_error("could not open file: \"" + fileName + "\"");
+    }
+    startWriting(stream);
+}
+
+void LightFileFactory::startWriting(FILE* stream)
+{
     // A stream buffer of 64 KiB rather than the block size: the writer hands
     // on one statement at a time, and a scene of millions of triangles
     // would otherwise cost a system call every few kilobytes.
-    std::setvbuf(file, nullptr, _IOFBF, kStreamBufferSize);
-    try {
-        writer = new tnxScene_api_file(file, true);
-    } catch (...) {
-        fclose(file);
-        file = nullptr;
-        throw;
-    }
+    std::setvbuf(stream, nullptr, _IOFBF, kStreamBufferSize);
+    writer = new tnxScene_api_file(stream, true);
+    file = stream;
 }
 
 LightFileFactory::~LightFileFactory()

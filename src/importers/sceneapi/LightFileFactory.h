@@ -23,6 +23,12 @@ public:
     // Throws std::runtime_error when the file cannot be opened.
     explicit LightFileFactory(const std::string& fileName);
 
+    // Writes into a stream already open for writing (binary); fileName is
+    // the name its messages give the file. Takes the stream over once built;
+    // when it throws (std::runtime_error for a null stream, as when the file
+    // cannot be opened) the stream stays the caller's.
+    LightFileFactory(FILE* stream, const std::string& fileName);
+
     // Closes a scene that is still open. Never throws: a failed close is
     // reported on standard error only. Call closeScene first to learn of it.
     ~LightFileFactory() override;
@@ -39,6 +45,10 @@ public:
     void closeScene() override;
 
 private:
+    // Buffers the stream and builds the writer on it; the stream is this
+    // source's only once that succeeded.
+    void startWriting(FILE* stream);
+
     tnxScene_api_file* writer;
     FILE* file;
 };

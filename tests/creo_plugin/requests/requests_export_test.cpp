@@ -4,6 +4,8 @@
 #include "request_test_support.h"
 
 #ifndef _WIN32
+#include "fault_run.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #endif
@@ -193,6 +195,139 @@ TEST(ExportRequest, SceneFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
 }
 
 #ifndef _WIN32
+int failuresSoFar()
+{
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int i = 0; i < result.total_part_count(); ++i) {
+        failures += result.GetTestPartResult(i).failed() ? 1 : 0;
+    }
+    return failures;
+}
+
+// Runs the checks (expectations, told on the child's output) in a child
+// process, as the plain user when asked; the child's exit code says whether
+// they held.
+int checkInChild(bool asPlainUser, const std::function<void()>& checks)
+{
+    return faultrun::inChild([&] {
+        if (asPlainUser && !faultrun::becomePlainUser()) {
+            return faultrun::kNoPlainUser;
+        }
+        const int before = failuresSoFar();
+        checks();
+        return failuresSoFar() == before ? faultrun::kPassed : faultrun::kFailed;
+    });
+}
+#endif
+
+// A scene file the user could not open for writing is refused, as when the
+// scene was written into it: the failure dialog, the file and its folder as
+// they were. Root may write any file, so there the Export runs as the plain
+// user, in a folder that anyone may write in.
+TEST(ExportRequest, ASceneFileTheUserMayNotWriteIsRefusedAndKeptAsItWas)
+{
+    struct Case {
+        const char* what;
+        int mode;           // the read-only attribute on Windows without a write bit
+        bool anotherUsers;  // else the exporting user's own
+    };
+    std::vector<Case> cases = {{"read-only", 0444, false}};
+#ifndef _WIN32
+    cases.push_back({"another user's, in a folder the user may write in", 0644, true});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder folder;
+        const std::string path = folder / "bracket.zvs";
+        writeFile(path, "an earlier scene\n");
+        std::filesystem::permissions(std::filesystem::u8path(path), static_cast<std::filesystem::perms>(c.mode));
+        auto host = startHost(PartFixture().xml());
+        const auto exportIsRefused = [&] {
+            EXPECT_EQ(runExport(*host, path), kFailedText);
+            EXPECT_EQ(readFile(path), "an earlier scene\n");
+            EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bracket.zvs", "zelvane8_plugin_settings.xml"}));
+            EXPECT_TRUE(host->errors().empty());
+        };
+#ifdef _WIN32
+        exportIsRefused();
+        // Windows removes no read-only file.
+        std::filesystem::permissions(std::filesystem::u8path(path), std::filesystem::perms::owner_all);
+#else
+        const bool root = geteuid() == 0;
+        if (c.anotherUsers && !root) {
+            GTEST_SKIP() << "only root can give the file another owner";
+        }
+        ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+        if (root && !c.anotherUsers) {
+            ASSERT_EQ(chown(path.c_str(), faultrun::kPlainUser, faultrun::kPlainUser), 0);
+        }
+        const int result = checkInChild(true, exportIsRefused);
+        if (result == faultrun::kNoPlainUser) {
+            GTEST_SKIP() << "root, and the plain user cannot be taken on here";
+        }
+        EXPECT_EQ(result, faultrun::kPassed);
+#endif
+    }
+}
+
+// A scene file with a second name (a hard link): the chosen path gets the new
+// scene, the other name keeps the earlier one.
+TEST(ExportRequest, AHardLinkedSceneIsReplacedAtTheChosenPathOnly)
+{
+    WorkFolder folder;
+    const std::string path = folder / "bracket.zvs";
+    const std::string other = folder / "other.zvs";
+    writeFile(path, "an earlier scene\n");
+    std::filesystem::create_hard_link(std::filesystem::u8path(path), std::filesystem::u8path(other));
+    auto host = startHost(PartFixture().xml());
+    EXPECT_EQ(runExport(*host, path), kFinishedText);
+    EXPECT_NE(scenereader::parseFile(path).findGroup("bracket"), nullptr);
+    EXPECT_EQ(readFile(other), "an earlier scene\n");
+}
+
+#ifndef _WIN32
+// The new scene keeps the group of the one it replaces, with its mode, where
+// the user may give it that group; where not, the Export succeeds all the
+// same and the file has the user's own group.
+TEST(ExportRequest, TheNewSceneKeepsTheGroupOfTheOneItReplacesWhereTheUserMay)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file a group its owner is not in";
+    }
+    constexpr gid_t kOtherGroup = 4242;  // neither root's nor the plain user's
+    struct Case {
+        const char* what;
+        bool asPlainUser;
+        gid_t group;  // the new scene's
+    };
+    const Case cases[] = {
+        {"root, who may give any group", false, kOtherGroup},
+        {"the plain user, outside the group", true, faultrun::kPlainUser},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder folder;
+        ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+        const std::string path = folder / "bracket.zvs";
+        writeFile(path, "an earlier scene\n");
+        ASSERT_EQ(chown(path.c_str(), c.asPlainUser ? faultrun::kPlainUser : 0, kOtherGroup), 0);
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        auto host = startHost(PartFixture().xml());
+        const int result = checkInChild(c.asPlainUser, [&] {
+            EXPECT_EQ(runExport(*host, path), kFinishedText);
+            struct stat status;
+            ASSERT_EQ(stat(path.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0640u);
+            EXPECT_EQ(status.st_gid, c.group);
+        });
+        if (result == faultrun::kNoPlainUser) {
+            GTEST_SKIP() << "root, and the plain user cannot be taken on here";
+        }
+        EXPECT_EQ(result, faultrun::kPassed);
+    }
+}
+
 // Export to a symbolic link writes beside the file the link ends at and moves
 // the new file over it: the link stays a link. An earlier scene there keeps
 // its mode, and a failed export leaves link and file as they were, also when

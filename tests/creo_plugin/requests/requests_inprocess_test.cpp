@@ -12,6 +12,10 @@
 #include "platform/process.h"
 #include "process_control.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -188,6 +192,38 @@ TEST_F(InProcessRequestTest, ExportWhoseFileCannotReplaceTheTargetLeavesNoFile)
     EXPECT_EQ(folder->entries(), std::vector<std::string>{"box.zvs"});
     EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
 }
+
+#ifndef _WIN32
+// The new file gets the earlier scene's mode through the file written, never
+// by its name: a link put at that name while the scene is written leaves the
+// file the link names as it was.
+TEST_F(InProcessRequestTest, ExportGivesTheModeToTheFileItWroteNotToWhatItsNameNamesLater)
+{
+    const std::string path = *folder / "box.zvs";
+    const std::string kept = *folder / "private.txt";
+    writeFile(path, "// an earlier scene\n");
+    writeFile(kept, "not for the scene");
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
+    plugin().pluginSettings.exportPath = platform::utf8ToWide(path);
+    bool swapped = false;
+    host.hook = [&](const std::string& call) {
+        for (const std::string& name : folder->entries()) {
+            if (call == "ProViewMatrixGet" && !swapped && name.rfind(".zv", 0) == 0) {
+                std::filesystem::remove(*folder / name);
+                std::filesystem::create_symlink(kept, *folder / name);
+                swapped = true;
+            }
+        }
+    };
+    exportToFile(plugin());
+    EXPECT_TRUE(swapped);
+    struct stat status;
+    ASSERT_EQ(stat(kept.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(readFile(kept), "not for the scene");
+}
+#endif
 
 TEST_F(InProcessRequestTest, EarlyEndsLeaveTheCacheAndTheUnitFactorAlone)
 {

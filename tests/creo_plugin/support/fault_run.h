@@ -6,6 +6,7 @@
 // there does not reach the test.
 #pragma once
 
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,10 @@ namespace faultrun {
 
 constexpr int kPassed = 0;
 constexpr int kFailed = 1;
-constexpr int kNoMount = 77;  // the child could not mount a file system
+constexpr int kNoMount = 77;      // the child could not mount a file system
+constexpr int kNoPlainUser = 78;  // the child, root, could not become a plain user
+
+constexpr uid_t kPlainUser = 65534;  // and its group: "nobody", "nogroup"
 
 // Runs body in a child process; its exit code, or 128 plus the signal that
 // ended it.
@@ -97,6 +101,13 @@ inline bool fillUp(const std::string& folder)
     }
     std::fclose(file);
     return error == ENOSPC && written > 0;
+}
+
+// In the child: root becomes the plain user (no other groups), for whom file
+// permissions hold; anyone else stays who they are. False when root could not.
+inline bool becomePlainUser()
+{
+    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kPlainUser) == 0 && setuid(kPlainUser) == 0);
 }
 
 // A check inside the child: prints what failed and counts it.

@@ -79,6 +79,27 @@ TEST_F(SceneFileSourceTest, FileStartsWithHeaderBannerAndVersion)
     EXPECT_NE(scene.findGroup("model"), nullptr);
 }
 
+// On a stream already open the source writes the same bytes and closes it; a
+// null stream fails as a file that does not open, under the name given.
+TEST_F(SceneFileSourceTest, AnOpenStreamIsWrittenAsANamedFileIs)
+{
+    const fs::path path = dir / "opened.zvs";
+    {
+        tnx::LightFileFactory source(tnx::openUtf8File(path.u8string(), "wb+"), "scene.zvs");
+        tnx::tnxSceneapi_oo client(source);
+        client.beginGroup("model");
+        client.endGroup();
+        source.closeScene();
+    }
+    EXPECT_EQ(readFile(path), kStart + "\ngroup \"model\" {\n}\n");
+    try {
+        tnx::LightFileFactory source(nullptr, "scene.zvs");
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "could not open file: \"scene.zvs\"");
+    }
+}
+
 TEST_F(SceneFileSourceTest, ExistingFileIsEmptiedAndDestructorCloses)
 {
     const fs::path path = dir / "old.zvs";
