@@ -12,14 +12,14 @@ std::string folderPrefix(const std::string& path)
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
-FILE* createFileBeside(const std::string& target, std::string& created)
+FILE* createFileBeside(const std::string& target, std::string& created, bool ownerOnly)
 {
     // A short name of its own rather than the target's name with a suffix,
     // which could pass the length limit of a name where the target does not.
     const std::string stem = folderPrefix(target) + ".zv" + std::to_string(currentProcessId()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = stem + std::to_string(attempt) + ".tmp";
-        if (FILE* file = createNewFile(candidate)) {
+        if (FILE* file = createNewFile(candidate, ownerOnly)) {
             created = candidate;
             return file;
         }

@@ -47,14 +47,17 @@ PathKind pathKind(const std::string& utf8Path);
 // a bare name), under a name no other file has, returns its path in
 // `created` and the file itself open (createNewFile). Being in the same
 // folder, it can later replace the target in one step (replaceFile). Null
-// (errno set) when no file can be created there.
-FILE* createFileBeside(const std::string& target, std::string& created);
+// (errno set) when no file can be created there. `ownerOnly` creates it
+// readable by its owner alone (POSIX), for a file that is to take a replaced
+// file's mode later: until then nobody else can open it.
+FILE* createFileBeside(const std::string& target, std::string& created, bool ownerOnly = false);
 
 // Creates the empty file, only when nothing exists at that path, and returns
 // it open for writing and reading, binary, not inherited by processes started
 // later. What is written goes to the file created, whatever takes its name
 // afterwards. Null (errno set, EEXIST when something exists) otherwise.
-FILE* createNewFile(const std::string& utf8Path);
+// POSIX: mode 0600 when `ownerOnly`, else 0666 less the umask.
+FILE* createNewFile(const std::string& utf8Path, bool ownerOnly = false);
 
 // True when nothing is at the path, or a file that would open for writing; it
 // is opened without being changed and closed again. False (errno set) when

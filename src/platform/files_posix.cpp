@@ -106,9 +106,9 @@ PathKind pathKind(const std::string& utf8Path)
     return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
-FILE* createNewFile(const std::string& utf8Path)
+FILE* createNewFile(const std::string& utf8Path, bool ownerOnly)
 {
-    const int fd = open(utf8Path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(utf8Path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
     if (fd < 0)
         return nullptr;
     FILE* file = fdopen(fd, "wb+");

@@ -97,7 +97,7 @@ PathKind pathKind(const std::string& utf8Path)
     return (attributes & notPlain) == 0 ? PathKind::RegularFile : PathKind::Other;
 }
 
-FILE* createNewFile(const std::string& utf8Path)
+FILE* createNewFile(const std::string& utf8Path, bool)
 {
     const int fd = _wopen(utf8ToWide(utf8Path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                           _S_IREAD | _S_IWRITE);

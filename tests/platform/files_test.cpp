@@ -250,6 +250,20 @@ TEST(FilesTest, TheNewFileIsWrittenAndGivenItsModeThroughItsOwnStream)
         EXPECT_EQ(contentOf(kept), "private");
         ASSERT_EQ(unlink(created.c_str()), 0);
     }
+    // A file created for its owner alone is so whatever the umask, until it
+    // is given another mode.
+    {
+        const mode_t umaskBefore = umask(0);
+        std::string created;
+        FILE* file = platform::createFileBeside(from, created, true);
+        umask(umaskBefore);
+        ASSERT_NE(file, nullptr);
+        struct stat status;
+        ASSERT_EQ(fstat(fileno(file), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        std::fclose(file);
+        ASSERT_EQ(unlink(created.c_str()), 0);
+    }
     // Nothing to copy from a missing file.
     std::string created;
     FILE* file = platform::createFileBeside(from, created);

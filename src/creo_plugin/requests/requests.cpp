@@ -330,12 +330,15 @@ bool exportToFile(CreoPlugin& plugin)
     // A file the user could not write in place is refused, as it was when
     // the scene was written into it. The scene is written through the very
     // file created beside it (its name could be taken over meanwhile), which
-    // takes the mode and group of the scene it replaces before any is written.
+    // takes the mode and group of the scene it replaces before any is written;
+    // until then only its owner may open it, so a private scene is never
+    // readable by others through it.
     std::string temporary;
     FILE* created = nullptr;
-    const bool viaTemporary = fileName != "-" && platform::pathKind(target) != platform::PathKind::Other;
+    const platform::PathKind targetKind = fileName == "-" ? platform::PathKind::Other : platform::pathKind(target);
+    const bool viaTemporary = targetKind != platform::PathKind::Other;
     if (viaTemporary && platform::isWritableOrMissing(target)) {
-        created = platform::createFileBeside(target, temporary);
+        created = platform::createFileBeside(target, temporary, targetKind == platform::PathKind::RegularFile);
     }
     if (viaTemporary && !created) {
         std::perror("opening file");
