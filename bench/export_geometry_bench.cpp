@@ -144,14 +144,13 @@ double qualityFor(double size, double defaultQuality)
 double pluginChordHeight(ProMdl model, sim::GeometryArea& geometry)
 {
     const double quality = tessellationQualityOf(ThePlugin->pluginSettings.tessellationQuality);
-    ProSurfaceTessellationInput input = makeTessellationInput(model, quality);
+    const TessellationInput input = makeTessellationInput(model, quality);
     ProTessellation tessellation = nullptr;
     const ProSurface surface = reinterpret_cast<ProSurface>(geometry.surfaces.front().get());
-    (void)ProSurfaceTessellationGet(surface, input, &tessellation);
+    (void)ProSurfaceTessellationGet(surface, input.get(), &tessellation);
     if (tessellation) {
         (void)ProTessellationFree(tessellation);
     }
-    (void)ProSurfacetessellationinputFree(input);
     if (geometry.requests.empty()) {
         throw std::runtime_error("the host recorded no tessellation");
     }

@@ -168,6 +168,10 @@ std::map<std::string, std::size_t> CreoHost::liveAllocationsByKind() const { ret
 void CreoHost::failFunction(const std::string& name, const std::string& subject)
 {
     state_->failures.insert({name, subject});
+    if (!subject.empty())
+        return;
+    state_->failingEntries.insert(name);
+    state_->table.checkFailures(name + "_v");
 }
 void CreoHost::throwInsideCallbacks(const std::string& name) { state_->throwingInCallbacks.insert(name); }
 ProAppId CreoHost::appId() const { return reinterpret_cast<ProAppId>(state_.get()); }

@@ -92,7 +92,10 @@ public:
     // functions (ProAsmcomppathTrfGet: the path's last component),
     // "model:layer" for ProLayerDisplaystatusGet, "model:representation" for
     // ProSimprepdataGet and the representation's name for the functions on
-    // its data. throwInsideCallbacks: the host function raises an exception
+    // its data. Any host function can be made to fail for every subject,
+    // also one without faults of its own: it then answers
+    // PRO_TK_GENERAL_ERROR without running. throwInsideCallbacks: the host
+    // function raises an exception
     // when the plug-in calls it from inside a visit's filter or action.
     void failFunction(const std::string& name, const std::string& subject = std::string());
     void throwInsideCallbacks(const std::string& name);

@@ -17,6 +17,13 @@ std::set<HostState*>& liveHosts()
     return hosts;
 }
 
+// The live host behind an application id, or null.
+HostState* liveHost(ProAppId app)
+{
+    HostState* state = reinterpret_cast<HostState*>(app);
+    return liveHosts().count(state) != 0 && state->magic == HostState::kMagic ? state : nullptr;
+}
+
 }  // namespace
 
 void registerLiveHost(HostState* state) { liveHosts().insert(state); }
@@ -24,13 +31,22 @@ void unregisterLiveHost(HostState* state) { liveHosts().erase(state); }
 
 HostState* enterHost(ProAppId app, const char* function)
 {
-    HostState* state = reinterpret_cast<HostState*>(app);
-    if (liveHosts().count(state) == 0 || state->magic != HostState::kMagic)
+    HostState* state = liveHost(app);
+    if (state == nullptr)
         return nullptr;
     state->calls.add(function);
     if (state->callbackDepth > 0 && state->throwingInCallbacks.count(function) != 0)
         throw std::runtime_error(std::string(function) + " raised inside a callback");
     return state;
+}
+
+bool failsForEverySubject(ProAppId app, const char* function)
+{
+    HostState* state = liveHost(app);
+    if (state == nullptr || state->failingEntries.count(function) == 0)
+        return false;
+    state->calls.add(function);
+    return true;
 }
 
 ProError freeHostRecord(HostState& state, const char* function, const std::string& kind, const void* handle,

@@ -26,31 +26,59 @@ namespace sim {
 // function against the toolkit's signature for that name at compile time.
 class FunctionTable {
 public:
-    void add(const std::string& name, ProHostFunction function) { functions_[name] = function; }
+    // `failing` is the switch of the function's HostEntry (HostEntry::failing).
+    void add(const std::string& name, ProHostFunction function, bool* failing)
+    {
+        functions_[name] = Entry{function, failing};
+    }
     void remove(const std::string& name) { functions_.erase(name); }
     ProHostFunction find(const std::string& name) const
     {
         auto it = functions_.find(name);
-        return it == functions_.end() ? nullptr : it->second;
+        return it == functions_.end() ? nullptr : it->second.function;
     }
     bool has(const std::string& name) const { return functions_.count(name) != 0; }
+    // From now on the function's entry asks the host whether it fails for
+    // every subject (failsForEverySubject); a name not in the table is passed over.
+    void checkFailures(const std::string& name)
+    {
+        auto it = functions_.find(name);
+        if (it != functions_.end() && it->second.failing != nullptr)
+            *it->second.failing = true;
+    }
 
 private:
-    std::map<std::string, ProHostFunction> functions_;
+    struct Entry {
+        ProHostFunction function;
+        bool* failing;
+    };
+    std::map<std::string, Entry> functions_;
 };
+
+// True when the live host behind `app` lists `function` in its
+// failingEntries; the call is then recorded, as the function would have
+// recorded it.
+bool failsForEverySubject(ProAppId app, const char* function);
 
 // Every host function runs under the host clock (host_clock.h): the table
 // holds HostEntry<Site, signature>::call, which times a call of the function
 // given at that registration site (a named function or a lambda without
 // captures; its signature is checked against the toolkit's at compile time).
+// A function a host lists in its failingEntries answers PRO_TK_GENERAL_ERROR
+// without running. Only entries whose switch a host turned on (it stays on
+// for the process) ask the host: elsewhere the check costs one flag.
 template <typename Site, typename Signature>
 struct HostEntry;
 template <typename Site, typename... Args>
 struct HostEntry<Site, ProError (*)(ProAppId, Args...)> {
     static inline ProError (*target)(ProAppId, Args...) = nullptr;
+    static inline const char* functionName = nullptr;  // "ProMdlCurrentGet"
+    static inline bool failing = false;
     static ProError call(ProAppId app, Args... args)
     {
         HostClock::Inside inside;
+        if (failing && failsForEverySubject(app, functionName))
+            return PRO_TK_GENERAL_ERROR;
         return target(app, args...);
     }
 };
@@ -60,7 +88,8 @@ struct HostEntry<Site, ProError (*)(ProAppId, Args...)> {
         struct Site;                                                                                                   \
         using Entry = sim::HostEntry<Site, name##_v_fn>;                                                               \
         Entry::target = (function);                                                                                    \
-        (table).add(#name "_v", reinterpret_cast<ProHostFunction>(&Entry::call));                                      \
+        Entry::functionName = #name;                                                                                   \
+        (table).add(#name "_v", reinterpret_cast<ProHostFunction>(&Entry::call), &Entry::failing);                     \
     } while (0)
 
 struct SelectionStore;  // host_assemblies.cpp
@@ -93,8 +122,13 @@ struct HostState {
     std::set<std::string> throwingInCallbacks;
     // Host functions that fail, for every subject ("") or one subject; the
     // subject is what the function names in its description (a model name,
-    // "model:feature id", ...).
+    // "model:feature id", ...). Only functions that check their faults
+    // themselves read this.
     std::set<std::pair<std::string, std::string>> failures;
+    // Functions CreoHost::failFunction switched to fail for every subject:
+    // their entries fail them before they run (HostEntry), so any function
+    // can be made to fail, whether it checks its faults or not.
+    std::set<std::string> failingEntries;
     bool fails(const std::string& function, const std::string& subject) const
     {
         return failures.count({function, ""}) != 0 || failures.count({function, subject}) != 0;

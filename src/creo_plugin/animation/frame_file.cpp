@@ -311,9 +311,10 @@ void readFrameFile(std::FILE* stream, AnimationMap& table, int32_t& frameCount)
                 }
             }
             // The announced count is outside input: never more frames than
-            // the file holds, so a count far beyond them costs nothing.
+            // the file holds, so a count far beyond them costs nothing, and
+            // never fewer than none.
             if (counted) {
-                frameCount = std::min<int32_t>(announced, held);
+                frameCount = std::min<int32_t>(std::max(announced, 0), held);
             }
         }
     }

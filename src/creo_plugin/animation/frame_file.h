@@ -28,9 +28,9 @@ class CreoPlugin;
 // A read replaces the table: it is emptied first, and at the end every
 // component whose matrices all compare equal (one frame only, or never
 // moving) is removed. frameCount changes only when a count after "frames:"
-// parses: it becomes that count, or the number of "MaFrame" sections after it
-// when the file holds fewer frames than it announces. A null stream empties
-// the table.
+// parses: it becomes that count (0 for a negative one), or the number of
+// "MaFrame" sections after it when the file holds fewer frames than it
+// announces. A null stream empties the table.
 void readFrameFile(std::FILE* stream, AnimationMap& table, int32_t& frameCount);
 
 // The same into the plug-in's animationMap and frameCount. The caller opens

@@ -41,18 +41,21 @@ void showExportFinishedDialog(bool succeeded)
         return;
     }
     // A part of the notice the host cannot add or set is left out; the
-    // notice shows what it can and the export's outcome stands.
+    // notice shows what it can and the export's outcome stands. A component
+    // the host did not add is not there to be set.
     ProUIGridopts labelGrid = gridAt(0, 0);
-    (void)ProUIDialogLabelAdd(kFinishedDialog, "ExportFinishedLabel", &labelGrid);
-    const std::wstring label =
-        messageText(succeeded ? "zelvanePluginExportFinishedLabel" : "zelvanePluginExportFailedLabel");
-    (void)ProUILabelTextSet(kFinishedDialog, "ExportFinishedLabel", label.c_str());
+    if (ProUIDialogLabelAdd(kFinishedDialog, "ExportFinishedLabel", &labelGrid) == PRO_TK_NO_ERROR) {
+        const std::wstring label =
+            messageText(succeeded ? "zelvanePluginExportFinishedLabel" : "zelvanePluginExportFailedLabel");
+        (void)ProUILabelTextSet(kFinishedDialog, "ExportFinishedLabel", label.c_str());
+    }
 
     ProUIGridopts buttonGrid = gridAt(1, 0);
-    (void)ProUIDialogPushbuttonAdd(kFinishedDialog, "ExportOk", &buttonGrid);
-    const std::wstring ok = messageText("zelvanePluginOK");
-    (void)ProUIPushbuttonTextSet(kFinishedDialog, "ExportOk", ok.c_str());
-    (void)ProUIPushbuttonActivateActionSet(kFinishedDialog, "ExportOk", onExportFinishedOk, nullptr);
+    if (ProUIDialogPushbuttonAdd(kFinishedDialog, "ExportOk", &buttonGrid) == PRO_TK_NO_ERROR) {
+        const std::wstring ok = messageText("zelvanePluginOK");
+        (void)ProUIPushbuttonTextSet(kFinishedDialog, "ExportOk", ok.c_str());
+        (void)ProUIPushbuttonActivateActionSet(kFinishedDialog, "ExportOk", onExportFinishedOk, nullptr);
+    }
 
     // The notice's answer changes nothing; it goes however it ended.
     int status = 0;

@@ -118,8 +118,8 @@ void writeMaterialGroups(CreoPlugin& plugin, tnx::tnxSceneapi_oo& client, const 
     const std::string ownName = modelOwnName(model);
 
     SurfaceModelResources resources;
-    resources.tessellationInput.reset(
-        makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality)));
+    resources.tessellationInput =
+        makeTessellationInput(model, tessellationQualityOf(plugin.pluginSettings.tessellationQuality));
 
     // The model's own appearance and texture, the material reader's fallbacks.
     ProModelitem modelItem = queried(ProModelitem{}, [&](ProModelitem* out) { return ProMdlToModelitem(model, out); });

@@ -14,9 +14,14 @@ namespace {
 constexpr double kDefaultQuality = 0.2;
 constexpr double kQualityStep = 0.1;
 
-// One attempt; `tessellation` is set only when the host gives one.
+// One attempt; `tessellation` is set only when the host gives one. Without
+// an input the attempt fails before it reaches the host.
 ProError tryTessellation(ProSurface surface, ProSurfaceTessellationInput input, ProTessellation& tessellation)
 {
+    tessellation = nullptr;
+    if (!input) {
+        return PRO_TK_GENERAL_ERROR;
+    }
     ProTessellation result = nullptr;
     const ProError status = ProSurfaceTessellationGet(surface, input, &result);
     tessellation = status == PRO_TK_NO_ERROR ? result : nullptr;
@@ -79,16 +84,20 @@ double tessellationQualityOf(double storedQuality)
     return storedQuality < 0.0 ? 0.0 : (storedQuality > 1.0 ? 1.0 : storedQuality);
 }
 
-ProSurfaceTessellationInput makeTessellationInput(ProMdl model, double quality)
+TessellationInput makeTessellationInput(ProMdl model, double quality)
 {
-    ProSurfaceTessellationInput input = queried<ProSurfaceTessellationInput>(
-        nullptr, [](ProSurfaceTessellationInput* out) { return ProSurfacetessellationinputAlloc(out); });
+    ProSurfaceTessellationInput allocated = nullptr;
+    // After a failure the output is not an input: it is neither set nor given back.
+    if (ProSurfacetessellationinputAlloc(&allocated) != PRO_TK_NO_ERROR || !allocated) {
+        return TessellationInput();
+    }
+    TessellationInput input(allocated);  // held before anything else can end the scope
     const double s = modelSize(model) * 0.01;
     const double b = quality < 1e-6 ? 0.0 : std::log(quality) * 0.2 + 1.0;
     const double chordHeight = s * 0.05 - b * (s * 0.05 - s * 1e-5);
     // An input the host cannot set keeps its own defaults, which it tessellates with.
-    (void)ProSurfacetessellationinputChordheightSet(input, chordHeight);
-    (void)ProSurfacetessellationinputUvprojectionSet(input, 0, nullptr);
+    (void)ProSurfacetessellationinputChordheightSet(input.get(), chordHeight);
+    (void)ProSurfacetessellationinputUvprojectionSet(input.get(), 0, nullptr);
     return input;
 }
 
@@ -106,14 +115,14 @@ void tessellateSurface(CreoPlugin& plugin, ProSurface surface, const MaterialRec
     // qualities... (the steps add up in double, as the user's value does)
     if (status != PRO_TK_NO_ERROR || !tessellation) {
         for (double h = quality + kQualityStep; h < 1.0 && status != PRO_TK_NO_ERROR; h += kQualityStep) {
-            const TessellationInput input(makeTessellationInput(model, h));  // released when the attempt is over
+            const TessellationInput input = makeTessellationInput(model, h);  // released when the attempt is over
             status = tryTessellation(surface, input.get(), tessellation);
         }
     }
     // ...then at finer ones.
     if (status != PRO_TK_NO_ERROR || !tessellation) {
         for (double h = quality - kQualityStep; h >= 0.0 && status != PRO_TK_NO_ERROR; h -= kQualityStep) {
-            const TessellationInput input(makeTessellationInput(model, h));  // released when the attempt is over
+            const TessellationInput input = makeTessellationInput(model, h);  // released when the attempt is over
             status = tryTessellation(surface, input.get(), tessellation);
         }
     }

@@ -21,16 +21,17 @@ double modelSize(ProMdl model);
 // 0.1 to the ends of that range, so they always end.
 double tessellationQualityOf(double storedQuality);
 
-// A new tessellation input with the chord height for that quality:
-// s = size * 0.01; b = 0 below a quality of 1e-6, else ln(q) * 0.2 + 1;
-// h = s * 0.05 - b * (s * 0.05 - s * 1e-5). The caller releases it with
-// ProSurfacetessellationinputFree, as a TessellationInput does.
-ProSurfaceTessellationInput makeTessellationInput(ProMdl model, double quality);
-
 typedef Held<ProSurfaceTessellationInput, ProSurfacetessellationinputFree> TessellationInput;
 
+// A new tessellation input with the chord height for that quality:
+// s = size * 0.01; b = 0 below a quality of 1e-6, else ln(q) * 0.2 + 1;
+// h = s * 0.05 - b * (s * 0.05 - s * 1e-5). Held from its allocation; empty
+// (and nothing set) when the host cannot allocate one.
+TessellationInput makeTessellationInput(ProMdl model, double quality);
+
 // Tessellates the surface with the model's input, retrying upwards and then
-// downwards in steps of 0.1 of quality while the host fails, and appends the
+// downwards in steps of 0.1 of quality while the host fails (an input the
+// host could not allocate counts as a failed attempt), and appends the
 // mesh to the plug-in's meshBuffers with indices shifted by vertexOffset
 // (which grows by the vertices appended). With includeNURBS, writes the
 // surface's NURBS objects afterwards, whether or not it gave triangles.

@@ -8,10 +8,21 @@
 
 #include <utility>
 
-// Release is called with the held value when the owner lets it go; a null
-// value holds nothing. Its status, and anything it raises, is dropped: the
-// release runs in destructors and inside host callbacks, where nothing is
-// left to do about a host that refuses.
+// Gives a record back through Release, dropping its status and anything it
+// raises: the release runs in destructors and inside host callbacks, where
+// nothing is left to do about a host that refuses. Every owner of host
+// records releases through this, Held and the owners written by hand alike.
+template <auto Release, typename T>
+void releaseGuarded(T value) noexcept
+{
+    try {
+        (void)Release(value);
+    } catch (...) {
+    }
+}
+
+// Release is called with the held value when the owner lets it go
+// (releaseGuarded); a null value holds nothing.
 template <typename T, auto Release>
 class Held {
 public:
@@ -54,10 +65,7 @@ public:
         }
         const T old = std::exchange(value_, value);
         if (old != T()) {
-            try {
-                (void)Release(old);
-            } catch (...) {
-            }
+            releaseGuarded<Release>(old);
         }
     }
 

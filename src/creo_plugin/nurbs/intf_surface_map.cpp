@@ -158,15 +158,15 @@ void buildIntfSurfaceMap(ProMdl part, const SurfaceIdSet& surfaceIds, const std:
     }
 }
 
-void releaseIntfData(ProIntfData*& interfaceData, IntfQuiltRecords& quilts)
+void releaseIntfData(ProIntfData*& interfaceData, IntfQuiltRecords& quilts) noexcept
 {
     // A release the host refuses leaves nothing the plug-in could undo.
     for (ProQuiltdata* quilt : quilts) {
-        (void)ProQuiltdataMemoryFree(quilt);
+        releaseGuarded<ProQuiltdataMemoryFree>(quilt);
     }
     quilts.clear();
     if (interfaceData) {
-        (void)ProIntfDataFree(interfaceData);
+        releaseGuarded<ProIntfDataFree>(interfaceData);
         interfaceData = nullptr;
     }
 }

@@ -31,6 +31,7 @@ void buildIntfSurfaceMap(ProMdl part, const SurfaceIdSet& surfaceIds, const std:
                          ProIntfData*& interfaceData, IntfEdgeIndex& edgeIndex, IntfSurfaceMap& surfaceMap,
                          std::vector<ProSurfacedata*>& unmatched, IntfQuiltRecords& quilts);
 
-// Releases the quilt records and then the interface data (ProIntfDataFree);
-// both come back empty. The tables that pointed into them are dead after this.
-void releaseIntfData(ProIntfData*& interfaceData, IntfQuiltRecords& quilts);
+// Releases the quilt records and then the interface data (ProIntfDataFree),
+// each through releaseGuarded (host/held.h), so it raises nothing; both come
+// back empty. The tables that pointed into them are dead after this.
+void releaseIntfData(ProIntfData*& interfaceData, IntfQuiltRecords& quilts) noexcept;

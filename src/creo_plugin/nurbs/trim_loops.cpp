@@ -26,7 +26,7 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 void releaseCurve(ProCurvedata* curve)
 {
     if (curve) {
-        (void)ProCurvedataMemoryFree(curve);  // a refused release leaves nothing to undo
+        releaseGuarded<ProCurvedataMemoryFree>(curve);  // a refused release leaves nothing to undo
     }
 }
 

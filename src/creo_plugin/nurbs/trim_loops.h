@@ -6,8 +6,9 @@
 // then writes the buffers as the eight trim arrays of the "nurbs" geometry.
 //
 // Curve records are the host's (ProCurvedataAlloc); the lists below own the
-// records they hold until each is released with ProCurvedataMemoryFree. Only
-// readable B-spline curves ever enter a list.
+// records they hold until each is released with ProCurvedataMemoryFree,
+// through releaseGuarded (host/held.h) as Held releases. Only readable
+// B-spline curves ever enter a list.
 #pragma once
 
 #include "nurbs/surface_id_set.h"

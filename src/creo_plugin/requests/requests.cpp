@@ -294,9 +294,8 @@ void streamToLiveLink(CreoPlugin& plugin, RequestKind kind)
     }
 }
 
-}  // namespace
-
-bool exportToFile(CreoPlugin& plugin)
+// The Export's scene file as exportToFile (requests.h) says, but for the stamps.
+bool writeSceneFile(CreoPlugin& plugin)
 {
     if (!passesMechanismPrompt(plugin)) {
         return true;
@@ -396,6 +395,19 @@ bool exportToFile(CreoPlugin& plugin)
     // A device written directly is never removed; "-" is standard output.
     if (!written && fileName != "-") {
         platform::removeRegularFile(openedName);
+    }
+    return written;
+}
+
+}  // namespace
+
+bool exportToFile(CreoPlugin& plugin)
+{
+    const bool written = writeSceneFile(plugin);
+    if (!written) {
+        // As after a failed Render or Update: the stamps taken during the walk
+        // describe a scene that was not written, so the next Update sends everything.
+        plugin.verstampCache.clear();
     }
     return written;
 }

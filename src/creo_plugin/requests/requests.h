@@ -20,8 +20,10 @@ struct VisitContext;
 // while writing, a host callback's included, which stops the writing at
 // once); the new file is then removed and an earlier file at exportPath is
 // left as it was. An error in a representation visit returns false before
-// anything is opened. A request that ends early by design (prompt declined, no
-// path, no current model, cancelled choice) writes nothing and returns true.
+// anything is opened. A failed Export empties the version-stamp cache, as a
+// failed Render or Update does. A request that ends early by design (prompt
+// declined, no path, no current model, cancelled choice) writes nothing and
+// returns true.
 bool exportToFile(CreoPlugin& plugin);
 
 // Sends the current model to a Zelvane with an empty scene, starting one when

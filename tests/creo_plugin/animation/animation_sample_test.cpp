@@ -222,33 +222,46 @@ TEST(AnimationSample, ExportCarriesOneRecordPerMovingNode)
 
 // A frame file that announces far more frames than it holds: the frames held
 // give the timestamps and the duration, so the export costs what two frames
-// cost and its records read back.
-TEST(AnimationSample, AnAnnouncedCountBeyondTheFramesHeldTakesTheFramesHeld)
+// cost and its records read back. One that announces a negative count has
+// none: no record carries a negative duration.
+TEST(AnimationSample, AnAnnouncedCountIsCutToTheFramesHeldAndANegativeOneToNone)
 {
-    WorkFolder folder;
-    std::ifstream sample(kSamples + "gearbox.fra");
-    std::ostringstream twoFrames;
-    std::string line;
-    int sections = 0;
-    while (std::getline(sample, line) && !(line.rfind("MaFrame", 0) == 0 && ++sections > 2)) {
-        twoFrames << (line.rfind("frames:", 0) == 0 ? "frames: 2147483647" : line) << "\n";
-    }
-    const std::string frameFile = folder / "announced.fra";
-    writeFile(frameFile, twoFrames.str());
-    auto host = startAnimatedSample(frameFile);
-    const std::string path = folder / "gearbox.zvs";
-    EXPECT_EQ(runExport(*host, path), kFinishedText);
+    struct Case {
+        const char* announced;
+        float duration;
+        std::vector<int32_t> timestamps;
+    };
+    const Case cases[] = {
+        {"frames: 2147483647", 2.0f / 25.0f, {0, 40}},
+        {"frames: -5", 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.announced);
+        WorkFolder folder;
+        std::ifstream sample(kSamples + "gearbox.fra");
+        std::ostringstream twoFrames;
+        std::string line;
+        int sections = 0;
+        while (std::getline(sample, line) && !(line.rfind("MaFrame", 0) == 0 && ++sections > 2)) {
+            twoFrames << (line.rfind("frames:", 0) == 0 ? c.announced : line) << "\n";
+        }
+        const std::string frameFile = folder / "announced.fra";
+        writeFile(frameFile, twoFrames.str());
+        auto host = startAnimatedSample(frameFile);
+        const std::string path = folder / "gearbox.zvs";
+        EXPECT_EQ(runExport(*host, path), kFinishedText);
 
-    const scenereader::Scene scene = scenereader::parseFile(path);
-    const std::vector<const scenereader::Node*> records = scene.root().findAll("animation");
-    ASSERT_EQ(records.size(), 4u);
-    for (const scenereader::Node* record : records) {
-        SCOPED_TRACE(record->name);
-        EXPECT_EQ(record->param("duration").asFloat(), 2.0f / 25.0f);
-        EXPECT_EQ(record->param("timestamps").ints(), (std::vector<int32_t>{0, 40}));
-        EXPECT_EQ(record->param("matrices").elementCount(), 2u);
+        const scenereader::Scene scene = scenereader::parseFile(path);
+        const std::vector<const scenereader::Node*> records = scene.root().findAll("animation");
+        ASSERT_EQ(records.size(), 4u);
+        for (const scenereader::Node* record : records) {
+            SCOPED_TRACE(record->name);
+            EXPECT_EQ(record->param("duration").asFloat(), c.duration);
+            EXPECT_EQ(record->param("timestamps").ints(), c.timestamps);
+            EXPECT_EQ(record->param("matrices").elementCount(), 2u);
+        }
+        host->terminate();
+        EXPECT_TRUE(host->errors().empty());
+        EXPECT_EQ(host->liveAllocations(), 0u);
     }
-    host->terminate();
-    EXPECT_TRUE(host->errors().empty());
-    EXPECT_EQ(host->liveAllocations(), 0u);
 }

@@ -104,7 +104,11 @@ TEST(FrameFile, TableOfSmallFiles)
          "parts: 1 frames: many MaFrame 1 Part: 1 (40)" + kStill + "Part: 1 (40)" + kMoved,
          7,
          {{{40}, 2}}},
-        {"a negative frame count is read as it stands", "parts: 1 frames: -5", -5, {}},
+        {"a negative frame count is taken as 0", "parts: 1 frames: -5", 0, {}},
+        {"a negative frame count is taken as 0 whatever the MaFrame sections",
+         "parts: 1 frames: -2147483648 MaFrame 1 Part: 1 (40)" + kStill + "MaFrame 2 Part: 1 (40)" + kMoved,
+         0,
+         {{{40}, 2}}},
         {"keywords match exactly, case included", "Parts: 1 frames: 2 parts:x 1 PARTS: 1", 7, {}},
         {"an empty file", "", 7, {}},
     };

@@ -29,12 +29,11 @@ double chordHeight(double size, double q)
 // The chord height the host records for one tessellation at quality q.
 double askedHeight(GeometryExport& run, double q)
 {
-    ProSurfaceTessellationInput input = makeTessellationInput(run.model(), q);
+    const TessellationInput input = makeTessellationInput(run.model(), q);
     ProTessellation tessellation = nullptr;
     auto surface = reinterpret_cast<ProSurface>(run.geometry().surfaces.at(0).get());
-    EXPECT_EQ(ProSurfaceTessellationGet(surface, input, &tessellation), PRO_TK_NO_ERROR);
+    EXPECT_EQ(ProSurfaceTessellationGet(surface, input.get(), &tessellation), PRO_TK_NO_ERROR);
     (void)ProTessellationFree(tessellation);
-    (void)ProSurfacetessellationinputFree(input);
     return run.geometry().requests.back().chordHeight;
 }
 
@@ -65,6 +64,21 @@ TEST(SurfaceTessellation, AModelWhoseOutlineCannotBeReadHasSizeOne)
     run.host.state.failures.insert({"ProSolidOutlineGet", ""});
     EXPECT_EQ(modelSize(run.model()), 1.0);
     EXPECT_NEAR(askedHeight(run, 0.2), 0.000161, 1e-6);
+    run.expectClean();
+}
+
+// An input the host cannot allocate is never set nor given to it: every
+// attempt fails on the plug-in's side, and the surface gives no triangles.
+TEST(SurfaceTessellation, AnInputTheHostCannotAllocateNeverReachesTheHost)
+{
+    GeometryExport run(partXml(planeXml(1, 0, 0, 30, 40)));
+    run.host.state.failures.insert({"ProSurfacetessellationinputAlloc", ""});
+    EXPECT_TRUE(objects(exported(run.run())).empty());
+    EXPECT_GT(run.callCount("ProSurfacetessellationinputAlloc"), 1);  // the retries ask again
+    for (const char* function : {"ProSurfacetessellationinputChordheightSet",
+                                 "ProSurfacetessellationinputUvprojectionSet", "ProSurfaceTessellationGet"}) {
+        EXPECT_EQ(run.callCount(function), 0) << function;
+    }
     run.expectClean();
 }
 

@@ -324,6 +324,35 @@ TEST(NurbsSurfaces, AnExceptionInTheContourOrEdgeVisitFailsTheRequest)
     }
 }
 
+// Every record goes back through the guarded release, also from the owners
+// written by hand (curve lists, the contour visit's data, the model's
+// interface data with its quilt records): inside an assembly's component
+// visit, where a part's surfaces are written, a release that raises is
+// dropped and the scene comes out as if it had been taken.
+TEST(NurbsSurfaces, AReleaseThatRaisesInsideAVisitIsDroppedAndTheSceneIsTheSame)
+{
+    const std::string xml =
+        partXml(planeXml(1, 0, 0, 1, 1) + "<quilt id=\"1\" feature=\"1\">" + planeXml(2, 1, 0, 2, 1) + "</quilt>");
+    std::string expected;
+    {
+        GeometryExport clean(xml);
+        EXPECT_EQ(nurbsObjects(clean.run()).size(), 2u);
+        expected = clean.bytes;
+    }
+    for (const char* raising : {"ProCurvedataMemoryFree", "ProQuiltdataMemoryFree", "ProIntfDataFree"}) {
+        SCOPED_TRACE(raising);
+        GeometryExport run(xml);
+        run.host.state.throwingInCallbacks.insert(raising);
+        {
+            const sim::CallbackScope insideAComponentVisit(run.host.state);
+            run.run();
+        }
+        EXPECT_EQ(run.bytes, expected);
+        EXPECT_GT(run.callCount(raising), 0);
+        EXPECT_TRUE(run.host.state.errors.empty());
+    }
+}
+
 // When the host takes no new curve (no reversed copy, no bridge), the edges
 // that needed one are left out and the arrays still agree.
 TEST(NurbsSurfaces, CurvesTheHostRefusesAreLeftOut)

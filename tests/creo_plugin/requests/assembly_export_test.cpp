@@ -129,7 +129,8 @@ TEST(AssemblyExport, ComponentsBelowTheTwentyFifthLevelAreLeftOut)
 
 // An exception inside any callback of the walk fails the Export: nothing
 // more is written, the new file goes, the earlier scene at the path stays byte
-// for byte and the dialog says the export failed.
+// for byte, the dialog says the export failed and no stamp is kept, so the
+// next Update sends every component.
 TEST(AssemblyExport, AnExceptionInsideTheWalkFailsTheExportAndKeepsTheEarlierScene)
 {
     struct Case {
@@ -142,9 +143,9 @@ TEST(AssemblyExport, AnExceptionInsideTheWalkFailsTheExportAndKeepsTheEarlierSce
         // The filter raises while it holds the layers of the block, before
         // any component is visited.
         {"ProLayerDisplaystatusGet", 0},
-        // The crank's own visit raises inside its group: the stamps of the
-        // components visited up to it stay.
-        {"ProSolidFeatVisit", 2},
+        // The crank's own visit raises inside its group, after the stamps
+        // of the components visited up to it were taken: they go too.
+        {"ProSolidFeatVisit", 0},
         // The representation's items visit raises before anything is opened.
         {"ProAsmcomppathInit", 0},
     };

@@ -15,17 +15,6 @@ using namespace requesttest;
 
 const std::string kSamples = std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/";
 
-// The sample host with the sample's own user-script lines for that script.
-std::unique_ptr<sim::CreoHost> startSample(const std::string& script)
-{
-    auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
-    host->loadModel(kSamples + "gearbox.xml");
-    std::string error;
-    EXPECT_TRUE(host->script().load(kSamples + "gearbox_" + script + ".txt", error)) << error;
-    EXPECT_EQ(host->initialize(), 0);
-    return host;
-}
-
 // The gearbox's group tree: the shaft assembly, turned a quarter about z and
 // moved, is the only sub-assembly, its own facets (the gear's key) beside its
 // group; every part is a model group with a material group inside, and the
@@ -48,7 +37,7 @@ void expectGearboxTree(const scenereader::Scene& scene, const std::string& tree 
 TEST(AssemblySample, ExportsTheGroupTreeAndTransforms)
 {
     WorkFolder folder;
-    auto host = startSample("export");
+    auto host = startGearboxSample("export");
     const std::string path = folder / "gearbox.zvs";
     EXPECT_EQ(runExport(*host, path), kFinishedText);
     expectGearboxTree(scenereader::parseFile(path));
@@ -63,7 +52,7 @@ class AssemblySampleLiveTest : public standintest::StandinTest {};
 TEST_F(AssemblySampleLiveTest, RenderThenUpdateAfterAChangedPartSendTheSameTree)
 {
     WorkFolder folder;
-    auto host = startSample("render");
+    auto host = startGearboxSample("render");
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
     EXPECT_EQ(host->session().find("bolt")->verstamp, "2");  // the script's change after the Render
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Update"), 0);
@@ -156,7 +145,7 @@ TEST_F(AssemblySampleLiveTest, AnUpdateAfterARepresentationSwitchSendsWhatTheRen
 TEST_F(AssemblySampleLiveTest, AnExceptionInsideTheWalkFailsRenderAndTheStandinKeepsNothing)
 {
     WorkFolder folder;
-    auto host = startSample("render");
+    auto host = startGearboxSample("render");
     host->throwInsideCallbacks("ProMdlNameGet");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
@@ -171,7 +160,7 @@ TEST_F(AssemblySampleLiveTest, AnExceptionInsideTheWalkFailsRenderAndTheStandinK
 TEST_F(AssemblySampleLiveTest, AnUpdateWhoseStampComparisonRaisesFailsAndEmptiesTheCache)
 {
     WorkFolder folder;
-    auto host = startSample("render");
+    auto host = startGearboxSample("render");
     EXPECT_EQ(host->runCommand("ZV8_Plugin_Render"), 0);
     host->throwInsideCallbacks("ProVerstampEqual");
     ::testing::internal::CaptureStdout();

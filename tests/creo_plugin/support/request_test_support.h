@@ -66,6 +66,19 @@ inline std::unique_ptr<sim::CreoHost> startHost(const std::string& fixtureXml)
     return host;
 }
 
+// The bundled gearbox (sim/creo_host/samples/gearbox.xml) with the sample's
+// own user-script lines for that script ("export", "render"), started.
+inline std::unique_ptr<sim::CreoHost> startGearboxSample(const std::string& script)
+{
+    const std::string samples = std::string(ZV_SOURCE_ROOT) + "/sim/creo_host/samples/";
+    auto host = std::make_unique<sim::CreoHost>(ZV_CREO_PLUGIN, ZV_SOURCE_ROOT);
+    host->loadModel(samples + "gearbox.xml");
+    std::string error;
+    EXPECT_TRUE(host->script().load(samples + "gearbox_" + script + ".txt", error)) << error;
+    EXPECT_EQ(host->initialize(), 0);
+    return host;
+}
+
 // Runs the Export command, answering the save dialog with the path and the
 // finishing dialog with OK. Returns the finishing dialog's text.
 inline std::string runExport(sim::CreoHost& host, const std::string& path)

@@ -286,6 +286,26 @@ TEST(SimulatedHost, ServesTheFixturesModelsAndViews)
     EXPECT_EQ(model, nullptr);
 }
 
+// Any host function fails for every subject when switched to, also one that
+// checks no faults of its own: it answers a failure without running, and the
+// call counts. The switch belongs to the host: the next one is unaffected.
+TEST(SimulatedHost, AnyFunctionFailsForEverySubjectWhenSwitchedTo)
+{
+    for (const bool failing : {true, false}) {
+        SCOPED_TRACE(failing);
+        ProbeHost probe;
+        probe.host.loadModelText(kSession);
+        ASSERT_EQ(probe.host.initialize(), 0);
+        if (failing)
+            probe.host.failFunction("ProModeCurrentGet");
+        int mode = -7;
+        EXPECT_EQ(PROBE_FUNCTION(probe, ProModeCurrentGet)(&mode), failing ? PRO_TK_GENERAL_ERROR : PRO_TK_NO_ERROR);
+        EXPECT_EQ(mode, failing ? -7 : PRO_MODE_PART);
+        EXPECT_EQ(probe.host.callCount("ProModeCurrentGet"), 1);
+        EXPECT_TRUE(probe.host.errors().empty());
+    }
+}
+
 TEST(SimulatedHost, RejectsMisuseOfHostArraysAndHandles)
 {
     ProbeHost probe;
