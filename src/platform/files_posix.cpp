@@ -12,6 +12,25 @@
 
 namespace platform {
 
+namespace {
+
+// A stream on the open descriptor, or null with the descriptor closed and
+// errno kept as the failed open left it.
+FILE* streamOn(int descriptor, const char* mode)
+{
+    if (descriptor < 0)
+        return nullptr;
+    FILE* stream = fdopen(descriptor, mode);
+    if (!stream) {
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return stream;
+}
+
+}  // namespace
+
 FILE* openFile(const std::string& utf8Path, const char* mode)
 {
     // "e" (close-on-exec) keeps the handle out of processes started later.
@@ -25,15 +44,9 @@ FILE* takeOverStandardOutput()
 {
     std::fflush(stdout);
     const int duplicate = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (duplicate < 0)
+    FILE* stream = streamOn(duplicate, "wb");
+    if (!stream)
         return nullptr;
-    FILE* stream = fdopen(duplicate, "wb");
-    if (!stream) {
-        const int error = errno;
-        close(duplicate);
-        errno = error;
-        return nullptr;
-    }
     dup2(STDERR_FILENO, STDOUT_FILENO);
     return stream;
 }
@@ -109,15 +122,7 @@ PathKind pathKind(const std::string& utf8Path)
 FILE* createNewFile(const std::string& utf8Path, bool ownerOnly)
 {
     const int fd = open(utf8Path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-    if (fd < 0)
-        return nullptr;
-    FILE* file = fdopen(fd, "wb+");
-    if (!file) {
-        const int error = errno;
-        close(fd);
-        errno = error;
-    }
-    return file;
+    return streamOn(fd, "wb+");
 }
 
 bool isWritableOrMissing(const std::string& utf8Path)

@@ -15,6 +15,25 @@
 
 namespace platform {
 
+namespace {
+
+// A stream on the open descriptor, or null with the descriptor closed and
+// errno kept as the failed open left it.
+FILE* streamOn(int descriptor, const char* mode)
+{
+    if (descriptor < 0)
+        return nullptr;
+    FILE* stream = _fdopen(descriptor, mode);
+    if (!stream) {
+        const int error = errno;
+        _close(descriptor);
+        errno = error;
+    }
+    return stream;
+}
+
+}  // namespace
+
 FILE* openFile(const std::string& utf8Path, const char* mode)
 {
     // "N" keeps the handle out of processes started later.
@@ -28,15 +47,9 @@ FILE* takeOverStandardOutput()
 {
     fflush(stdout);
     const int duplicate = _dup(_fileno(stdout));
-    if (duplicate < 0)
+    FILE* stream = streamOn(duplicate, "wb");
+    if (!stream)
         return nullptr;
-    FILE* stream = _fdopen(duplicate, "wb");
-    if (!stream) {
-        const int error = errno;
-        _close(duplicate);
-        errno = error;
-        return nullptr;
-    }
     _dup2(_fileno(stderr), _fileno(stdout));
     _setmode(_fileno(stream), _O_BINARY);
     return stream;
@@ -101,15 +114,7 @@ FILE* createNewFile(const std::string& utf8Path, bool)
 {
     const int fd = _wopen(utf8ToWide(utf8Path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                           _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        return nullptr;
-    FILE* file = _fdopen(fd, "wb+");
-    if (!file) {
-        const int error = errno;
-        _close(fd);
-        errno = error;
-    }
-    return file;
+    return streamOn(fd, "wb+");
 }
 
 bool isWritableOrMissing(const std::string& utf8Path)
